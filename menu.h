@@ -1,0 +1,2 @@
+#pragma once
+// The pause menu: buttons, panel and logo.

@@ -1,0 +1,50 @@
+#pragma once
+// Embedded files and text streams.
+// Files built into the executable are found by name (their path relative to tamsket/) and must be
+// registered with IncbinAdd before "incbin::NAME" opens them. Any other address is a disk path.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The byte block built into the executable under `name`, or nullptr if the build has none.
+struct EmbeddedBlob {
+    const char* name;
+    const unsigned char* data;
+    std::size_t size;
+};
+const EmbeddedBlob* FindEmbedded(const std::string& name);
+const std::vector<EmbeddedBlob>& AllEmbedded();
+
+// Registers a block under `name` (case-sensitive). The second form registers the block the build
+// embedded under that same name and returns false when there is none.
+void IncbinAdd(const std::string& name, const void* data, std::size_t size);
+bool IncbinAdd(const std::string& name);
+// Forgets every registration (tests use it to start clean).
+void IncbinClear();
+
+// Reads the whole file at `address` ("incbin::NAME" or a disk path). False when it cannot be opened.
+bool LoadBytes(const std::string& address, std::vector<std::uint8_t>& out);
+
+// A read-only text stream: 8-bit text, one byte per character.
+class TStream {
+public:
+    explicit TStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    // The next line: it ends at LF, a zero byte or the end of the stream; CR characters are dropped.
+    std::string ReadLine();
+    bool Eof() const { return pos_ >= bytes_.size(); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+// Opens a stream over `address`; nullptr when the file cannot be opened.
+std::shared_ptr<TStream> ReadFile(const std::string& address);
+inline std::string ReadLine(const std::shared_ptr<TStream>& s) { return s ? s->ReadLine() : std::string(); }
+inline bool Eof(const std::shared_ptr<TStream>& s) { return !s || s->Eof(); }
+
+}  // namespace plat

@@ -1,0 +1,31 @@
+#pragma once
+// Polled keyboard and mouse input. The window back end reads SDL events when the frame is flipped;
+// the headless back end plays an input script of events per frame.
+#include <string>
+
+namespace plat {
+
+enum KeyCode { KEY_ESCAPE = 27, KEY_SPACE = 32, KEY_LEFT = 37, KEY_RIGHT = 39 };
+
+// Presses since the last call for this key; reading clears the count.
+int KeyHit(int key);
+bool KeyDown(int key);
+int MouseX();
+int MouseY();
+int MouseHit(int button);   // 1: left button
+bool MouseDown(int button);
+// The window was closed (or Quit chosen from the desktop).
+bool AppTerminate();
+// Opens a web address with the desktop's opener (never through a shell).
+void OpenURL(const std::string& url);
+// Reads pending events now (Flip does this too).
+void PollSystem();
+
+// ---- headless input: what a script or a test feeds in ----
+void InjectKey(int key, bool down);    // a press counts as a hit
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(int button, bool down);
+void InjectTerminate();
+void ResetInput();
+
+}  // namespace plat

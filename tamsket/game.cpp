@@ -1,0 +1,1 @@
+// The game controller (being written).
