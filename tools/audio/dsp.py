@@ -241,3 +241,55 @@ def normalize(x, peak):
 
 def soft_clip(x, drive=1.0):
     return np.tanh(x * drive) / np.tanh(drive)
+
+
+# ---------------------------------------------------------------- loops
+
+
+def loop_freq(f, n, sr=SR):
+    """The frequency nearest f that fits a whole number of cycles into n samples."""
+    return max(1, round(f * n / sr)) * sr / n
+
+
+def circular(x, sr, gain):
+    """Zero-phase filter of one period of a periodic signal: the result stays periodic."""
+    n = len(x)
+    return np.fft.irfft(np.fft.rfft(x) * gain(np.fft.rfftfreq(n, 1.0 / sr)), n)
+
+
+def periodic_noise(n, sr, gain, r):
+    """Filtered noise that repeats seamlessly every n samples."""
+    return circular(r.standard_normal(n), sr, gain)
+
+
+def periodic_lfo(n, sr, rate, r):
+    """Random slow control signal in about [-1, 1] that repeats every n samples."""
+    k = max(2, int(round(n / sr * rate)))
+    pts = r.uniform(-1, 1, k)
+    xs = np.arange(n) * k / n
+    i = xs.astype(int)
+    w = 0.5 - 0.5 * np.cos(np.pi * (xs - i))
+    return pts[i % k] * (1 - w) + pts[(i + 1) % k] * w
+
+
+def loop_render(n, sr, events=None, bed=None, wet=None, seed=0, tail_s=4.0):
+    """A sound that repeats seamlessly every n samples.  events(buf, sr) adds sounds that start
+    within the first n samples of a longer buffer and may ring on past it; bed(n, sr) returns a
+    signal that is itself periodic in n (steady noise, whole-cycle tones).  The room is added,
+    then everything past n is folded back onto the start: the result is exactly one period of
+    the same thing played forever."""
+    tail = int(tail_s * sr)
+    buf = np.zeros((n + tail, 2))
+    if events:
+        events(buf, sr)
+    if bed:
+        buf[:n] += stereo(bed(n, sr))
+    if wet:
+        buf = reverb(buf, sr, rng(seed), **wet)
+    out = buf[:n].copy()
+    rest = buf[n:]
+    while len(rest):
+        k = min(n, len(rest))
+        out[:k] += rest[:k]
+        rest = rest[k:]
+    return out
