@@ -1,26 +1,53 @@
 #include "shell.h"
 
+#include "menu.h"
 #include "platform/platform.h"
+#include "tamsket/game.h"
+#include "tamsket/sounds.h"
+
+using namespace plat;
 
 namespace shell {
 
-namespace {
-std::string g_level = "incbin::fun.level";
+// Audio frames of one 60 Hz frame; the headless back end mixes them after each flip, so sounds
+// take their real length in frames.
+constexpr std::size_t kAudioFramesPerFrame = kMixRate / 60;
+
+const std::string& LevelPath() { return level; }
+
+std::string ChooseLevel(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0].find(".level") != std::string::npos) return args[0];
+    return "incbin::fun.level";
 }
 
-const std::string& LevelPath() { return g_level; }
-
 void StartUp(const std::vector<std::string>& args) {
-    plat::AppTitle("Tamsket");
-    if (!args.empty() && args[0].find(".level") != std::string::npos) g_level = args[0];
-    plat::Graphics(800, 500, 0, 60, 0);
-    plat::SetBlend(3);
+    game_startup();
+    AppTitle("Tamsket");
+    level = ChooseLevel(args);
+    Graphics(GAMEWIDTH, GAMEHEIGHT, 0, 60, 0);
+    SetBlend(3);
+    if (!Headless()) OpenAudioDevice();
+    // The sound player and the music exist before the first level runs, so a level whose own
+    // statements set off a sound at load time finds them.
+    sounds = std::make_shared<Tsounds>();
+    soundtrack = std::make_shared<TsoundTrack>();
+    game = std::make_shared<Tgame>();  // current before Load: the script functions act on `game`
+    game->Load(level);
+    game->paused = 1;
+    menu = std::make_shared<Tmenu>();
+    menu->font = verdana;
 }
 
 bool Frame() {
-    if (plat::AppTerminate()) return false;
-    plat::Cls();
-    plat::Flip(1);
+    if (AppTerminate()) return false;
+    Cls();
+    if (KeyHit(KEY_ESCAPE)) game->pause();
+    if (game->over) return false;
+    soundtrack->play();
+    game->run();
+    if (game->paused) menu->show();
+    Flip(1);
+    if (Headless()) MixAudio(kAudioFramesPerFrame);
     return true;
 }
 

@@ -15,6 +15,10 @@ void StartUp(const std::vector<std::string>& args);
 // game is over); nothing is drawn in that pass.
 bool Frame();
 
+// The level the command line chooses: argument 1 when it contains ".level" anywhere, otherwise
+// the built-in "incbin::fun.level".
+std::string ChooseLevel(const std::vector<std::string>& args);
+
 // The level address the program plays ("incbin::fun.level" or the path given).
 const std::string& LevelPath();
 

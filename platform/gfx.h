@@ -19,7 +19,15 @@ struct GraphicsError : std::runtime_error {
 // Throws GraphicsError when the mode cannot be opened.
 void Graphics(int w, int h, int depth = 0, int rate = 60, int flags = 0);
 // 0 for depth or rate means any.
+// A display that reports no refresh rate (Xvfb) matches any rate; a 24-bit display counts as 32.
 bool GraphicsModeExists(int w, int h, int depth = 0, int rate = 0);
+// The full-screen modes the headless back end pretends to offer (by default 1024x640 and
+// 1024x768, 32 bits, 60 Hz); a test sets them to play a display without one of them.
+struct DisplayMode {
+    int width = 0, height = 0, depth = 32, rate = 60;
+};
+void SetHeadlessDisplayModes(const std::vector<DisplayMode>& modes);
+const std::vector<DisplayMode>& HeadlessDisplayModes();
 int GraphicsWidth();
 int GraphicsHeight();
 bool GraphicsOpen();
@@ -38,6 +46,7 @@ void Flip(int sync = 1);
 struct Image {
     int width = 0, height = 0;     // one frame
     int frames = 0;
+    bool filtered = true;          // linear filtering when scaled or rotated
     float handleX = 0, handleY = 0;
     std::vector<std::vector<std::uint8_t>> pixels;  // per frame: straight RGBA bytes, row-major
     bool empty() const { return frames == 0; }
@@ -47,22 +56,28 @@ struct Image {
 };
 using TImage = std::shared_ptr<Image>;
 
-// flags -1: masked and filtered. A picture that does not decode gives an empty image (never null).
+// flags -1: masked and filtered (otherwise FILTEREDIMAGE 1 and MASKEDIMAGE 4 may be or-ed).
+constexpr int FILTEREDIMAGE = 1, MASKEDIMAGE = 4;
+// A picture that does not decode gives an empty image (never null).
 TImage LoadImage(const std::string& address, int flags = -1);
 // Cells cut row by row from the top left. Fewer cells than asked leaves the image empty.
 TImage LoadAnimImage(const std::string& address, int cellWidth, int cellHeight, int first, int count, int flags = -1);
 void AutoMidHandle(bool on);
 void SetImageHandle(const TImage& img, float x, float y);
-// In a picture without alpha, pixels of this colour become transparent and all others opaque.
+// In a picture without alpha, pixels of this colour become transparent (0,0,0,0) and all others
+// opaque. Applies to images loaded afterwards; until it is first called nothing is masked.
 void SetMaskColor(int r, int g, int b);
 int ImageWidth(const TImage& img);
 int ImageHeight(const TImage& img);
 
 // Places the image's handle at (x, y), rotated and scaled about it, tinted by colour and alpha.
 void DrawImage(const TImage& img, float x, float y, int frame = 0);
-// Covers the whole view with copies of the image, one of them with its handle at (x, y).
+// Covers the whole view with copies of the image, one of them with its handle at (x, y) (taken to
+// whole pixels so the copies meet without seams); tinted, neither rotated nor scaled.
 void TileImage(const TImage& img, float x = 0, float y = 0, int frame = 0);
+// Filled, top-left at (x, y), rotated and scaled about that corner.
 void DrawRect(float x, float y, float w, float h);
+// Lines and points are drawn on whole pixels (coordinates truncated), untransformed.
 void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel = true);
 void Plot(float x, float y);
 
@@ -76,7 +91,8 @@ TImageFont LoadImageFont(const std::string& address, int size, int style = SMOOT
 bool FontEmpty(const TImageFont& font);
 void SetImageFont(const TImageFont& font);
 TImageFont GetImageFont();
-// Top-left of the text at (x, y), tinted and transformed like images.
+// Top-left of the text at (x, y), tinted and transformed (about (x, y)) like images. Nothing is
+// drawn, and widths are 0, while no font or an empty font is current.
 void DrawText(const std::string& text, float x, float y);
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
@@ -86,7 +102,10 @@ void SetColor(int r, int g, int b);
 void GetColor(int& r, int& g, int& b);
 void SetAlpha(double alpha);  // clamped to 0..1
 double GetAlpha();
-void SetBlend(int blend);  // 3: ordinary alpha blending
+// 3: ordinary alpha blending; 2 solid, 4 light (additive), 5 shade (multiply); 1 (the starting
+// value, masked) draws like 3.
+constexpr int MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5;
+void SetBlend(int blend);
 int GetBlend();
 void SetRotation(double degrees);  // clockwise on screen
 double GetRotation();

@@ -16,8 +16,11 @@ int MouseHit(int button);   // 1: left button
 bool MouseDown(int button);
 // The window was closed (or Quit chosen from the desktop).
 bool AppTerminate();
-// Opens a web address with the desktop's opener (never through a shell).
+// Opens a web address with the desktop's opener, xdg-open (never through a shell). The headless
+// back end only notes the address.
 void OpenURL(const std::string& url);
+// The address last given to OpenURL ("" before any).
+const std::string& LastOpenedURL();
 // Reads pending events now (Flip does this too).
 void PollSystem();
 
@@ -26,6 +29,7 @@ void InjectKey(int key, bool down);    // a press counts as a hit
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(int button, bool down);
 void InjectTerminate();
+// Forgets every key, button, count, the pointer position and a close request.
 void ResetInput();
 
 }  // namespace plat

@@ -1,1 +1,329 @@
-// The game controller (being written).
+#include "tamsket/game.h"
+
+#include <cmath>
+#include <string>
+
+#include "lua/lua.h"
+#include "platform/platform.h"
+#include "tamsket/img.h"
+#include "tamsket/script.h"
+#include "tamsket/sounds.h"
+// The kinds that the frame loop and the camera treat apart.
+#include "tamsket/kinds/boxes.h"    // Tcheese
+#include "tamsket/kinds/scenery.h"  // Tburrow
+#include "tamsket/kinds/owl.h"      // Towl
+
+using namespace plat;
+
+// ---- globals of the game unit ----
+
+std::shared_ptr<Tgame> game;
+int GAMEWIDTH = 800;
+int GAMEHEIGHT = 500;
+TImageFont verdana;
+TImageFont gameFont;
+std::vector<std::string> REACTIONS;
+TChannel Tturbine_tch;
+TChannel Tsinker_sinch;
+
+int game_startup() {
+    static bool started = false;
+    if (started) return 0;
+    started = true;
+    IncbinAdd("fonts/verdana.ttf");
+    IncbinAdd("fonts/Dubbem_2.ttf");
+    IncbinAdd("fun.level");
+    img_startup();
+    lua_startup();
+    sounds_startup();
+    // C++ needs no run-time declaration of the game's classes; the two class-wide channels are
+    // allocated here, once, after the sound unit has started.
+    Tturbine_tch = AllocChannel();
+    Tsinker_sinch = AllocChannel();
+    REACTIONS.assign(16, std::string());
+    REACTIONS[R_REMOVE] = "REMOVE";
+    REACTIONS[R_SETSTATE] = "SETSTATE";
+    REACTIONS[R_ADDSTATE] = "ADDSTATE";
+    REACTIONS[R_SUBSTATE] = "SUBSTATE";
+    REACTIONS[R_LOWER] = "LOWER";
+    REACTIONS[R_RAISE] = "RAISE";
+    REACTIONS[R_LEFT] = "LEFT";
+    REACTIONS[R_RIGHT] = "RIGHT";
+    REACTIONS[R_REVOLVE] = "REVOLVE";
+    REACTIONS[R_REVOLVECC] = "REVOLVECC";
+    verdana = LoadImageFont("incbin::fonts/verdana.ttf", 8, SMOOTHFONT);
+    gameFont = LoadImageFont("incbin::fonts/Dubbem_2.ttf", 36, SMOOTHFONT);
+    return 0;
+}
+
+// ---- Tcamera ----
+
+int Tcamera::tox(int nx) {
+    x = static_cast<float>(nx);
+    return 0;
+}
+
+int Tcamera::toy(int ny) {
+    _y = ny;
+    return 0;
+}
+
+int Tcamera::update() {
+    Tplayer& p = *game->player;
+    auto centreOn = [this](const Tpoint& t) {
+        x = static_cast<float>(static_cast<double>(t.x) - w / 2);
+        y = static_cast<float>(static_cast<double>(t.y) - h / 2);
+    };
+    if (p.state < 1) {
+        // Opening and ending: every owl centres the view in turn, so the last one in the list decides.
+        for (auto it = game->begin(); it != game->end(); ++it) {
+            if (auto* owl = dynamic_cast<Towl*>(it->get())) {
+                if (owl->state > 0)
+                    centreOn(*owl);
+                else
+                    centreOn(p);
+            }
+        }
+        if (p.state == -2)
+            for (auto it = game->begin(); it != game->end(); ++it)
+                if (auto* cheese = dynamic_cast<Tcheese*>(it->get())) centreOn(*cheese);
+        return 0;
+    }
+    if (std::fabs(static_cast<double>(p.y) - y - h / 2) < lockrange && p.supported) {
+        y = static_cast<float>(static_cast<double>(p.y) - h / 2);
+        return 0;
+    }
+    // Within `speed` of the target the view rests: it neither steps nor snaps.
+    if (std::fabs(static_cast<double>(y) - _y) > speed) {
+        if (_y < y)
+            y = static_cast<float>(y - speed);
+        else if (_y > y)
+            y = static_cast<float>(y + speed);
+    }
+    int top = 20, bottom = 40;
+    if (game->letterbox) {
+        top = 84;
+        bottom = 104;
+    }
+    if (static_cast<double>(p.y) - y < top) {
+        y = static_cast<float>(static_cast<double>(p.y) - top);
+        _y = static_cast<int>(y);
+    } else if (static_cast<double>(p.y) - y > h - bottom) {
+        y = static_cast<float>(static_cast<double>(p.y) - h + bottom);
+        _y = static_cast<int>(y);
+    }
+    return 0;
+}
+
+int Tcamera::sees(const Tpoint& p) {
+    double dx = static_cast<double>(p.x) - x, dy = static_cast<double>(p.y) - y;
+    return (-b <= dx && dx <= w + b && -b <= dy && dy <= h + b) ? 1 : 0;
+}
+
+// ---- Tmouse ----
+
+int Tmouse::update() {
+    setXY(MouseX(), MouseY());
+    hit = MouseHit(1);
+    down = MouseDown(1) ? 1 : 0;
+    return 0;
+}
+
+// ---- Toutput ----
+
+int Toutput::add(const std::string& text, int error) {
+    auto m = std::make_shared<Tmessage>();
+    m->text = text;
+    m->error = error;
+    m->time = dspTime;
+    AddFirst(m);
+    return 0;
+}
+
+int Toutput::show(int x, int y) {
+    if (dspFont) SetImageFont(dspFont);
+    for (auto it = begin(); it != end(); ++it) {
+        std::shared_ptr<Tmessage> m = *it;
+        if (m->time < 0) {
+            Remove(m.get());
+            continue;
+        }
+        if (m->time < 500) SetAlpha(m->time / 500.0);
+        if (m->error) SetColor(255, 190, 0);
+        DrawText(m->text, static_cast<float>(x), static_cast<float>(y));
+        SetColor(255, 255, 255);
+        SetAlpha(1.0);
+        y -= dspHeight;
+        m->time -= 1;
+    }
+    return 0;
+}
+
+// ---- Tgame ----
+
+Tgame::Tgame() {
+    lua = script_newstate();
+    camera = std::make_shared<Tcamera>();
+    mouse = std::make_shared<Tmouse>();
+    player = std::make_shared<Tplayer>();
+    output = std::make_shared<Toutput>();
+    polledInput = paused = over = letterbox = _uid = debug = complete = 0;
+    polledInput = 1;
+    camera->w = GraphicsWidth();
+    camera->h = GraphicsHeight();
+}
+
+Tgame::~Tgame() {
+    output.reset();
+    player.reset();
+    mouse.reset();
+    camera.reset();
+    Clear();
+    // The script state goes with its game: nothing runs in it once the game is discarded.
+    if (lua) lua_close(lua);
+}
+
+int Tgame::Load(const std::string& path) {
+    Clear();
+    player = std::make_shared<Tplayer>();
+    // Reading the file (every line end becomes ";") and running it as one chunk, with its
+    // "error 404" and "Error - " lines, belongs to the script unit.
+    script_load(lua, path);
+    return 0;
+}
+
+int Tgame::drawBg() {
+    TileImage(Img_stars, static_cast<float>(-camera->x / 2.0), static_cast<float>(-camera->y / 2.0), 0);
+    int bw = ImageWidth(Img_background);
+    if (bw <= 0) return 0;
+    int mx = static_cast<int>(std::fmod(static_cast<double>(player->x), bw));
+    int my = static_cast<int>(std::fmod(static_cast<double>(player->y), bw));
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; j <= 6; ++j) {
+            int bx = static_cast<int>(static_cast<double>(player->x) - mx - 2.0 * bw + i * bw);
+            int by = static_cast<int>(static_cast<double>(player->y) - my - 2.0 * bw + j * bw);
+            if (bx > 900 && by > 0)
+                DrawImage(Img_background, static_cast<float>(bx - static_cast<double>(camera->x)),
+                          static_cast<float>(by - static_cast<double>(camera->y) - 100), 0);
+        }
+    return 0;
+}
+
+int Tgame::kill() {
+    over = 1;
+    return 0;
+}
+
+int Tgame::pause() {
+    paused = paused == 0 ? 1 : 0;
+    return 0;
+}
+
+int Tgame::run() {
+    if (polledInput) mouse->update();
+    player->supported = 0;
+    if (debug == 0) drawBg();
+    for (auto it = begin(); it != end(); ++it) {
+        TmodelPtr m = *it;  // keeps the model alive while its own update removes it
+        if (paused == 0) {
+            if (m->supports(*player)) {
+                player->supported = 1;
+                player->y = static_cast<float>(static_cast<double>(m->y) - (m->h + player->h) / 2);
+                player->gforce = 0.0f;
+                if (player->state != 0) camera->toy(static_cast<int>(static_cast<double>(m->y) - 300 - m->h / 2));
+            }
+            m->update();
+        }
+        if (camera->sees(*m) && !dynamic_cast<Tburrow*>(m.get())) m->draw();
+    }
+    if (paused && player->canim) player->canim->reset();
+    player->draw();
+    for (auto it = begin(); it != end(); ++it)
+        if (dynamic_cast<Tburrow*>(it->get())) {
+            TmodelPtr m = *it;
+            m->draw();
+        }
+    if (paused == 0 && complete == 0) {
+        camera->update();
+        switch (player->state) {
+        case -1:
+            if (player->canim) player->canim->reset();
+            break;
+        case 1:
+            player->update();
+            camera->tox(static_cast<int>(static_cast<double>(player->x) - camera->w / 2));
+            break;
+        case 0: player->move(); break;
+        default: break;
+        }
+    }
+    if (complete && paused == 0) {
+        SetImageFont(gameFont);
+        DrawText("the end", static_cast<float>((camera->w - TextWidth("the end")) / 2), 200.0f);
+        SetImageFont(verdana);
+    }
+    if (letterbox) {
+        SetColor(0, 0, 0);
+        DrawRect(0, 0, static_cast<float>(GAMEWIDTH), 64);
+        DrawRect(0, static_cast<float>(GAMEHEIGHT - 64), static_cast<float>(GAMEWIDTH), 64);
+        SetColor(255, 255, 255);
+    }
+    output->show(12, camera->h - 24);
+    return 0;
+}
+
+int Tgame::put(const TmodelPtr& m, int x, int y) {
+    _uid += 1;
+    m->id = _uid;
+    m->setXY(x, y);
+    if (auto p = std::dynamic_pointer_cast<Tplayer>(m)) {
+        player = p;
+        player->polledInput = polledInput;
+    } else {
+        AddLast(m);
+    }
+    return m->id;
+}
+
+int Tgame::echo(const std::string& text) {
+    output->add(text, 0);
+    return 0;
+}
+
+TmodelPtr Tgame::get(int id) {
+    for (auto it = begin(); it != end(); ++it)
+        if ((*it)->id == id) return *it;
+    return nullptr;
+}
+
+int Tgame::broadcast(int sender, int state) {
+    if (debug) {
+        TmodelPtr s = get(sender);
+        std::string cls = s ? s->class_ : (player && player->id == sender ? player->class_ : std::string());
+        echo(cls + std::to_string(sender) + " To " + std::to_string(state));
+    }
+    // After a cut, nothing nests any more in this cascade; the first broadcast still serves the
+    // rest of its own listeners, so models that merely watch the trigger still react.
+    if (cut_ && depth_ > 0) return 0;
+    if (depth_ >= kMaxBroadcastDepth) {
+        // A cycle of hooks would nest without end; stop nesting here and say where.
+        TmodelPtr s = get(sender);
+        std::string who = std::to_string(sender);
+        if (s && !s->class_.empty()) who += " (" + s->class_ + ")";
+        echo("ERROR - hooks nest too deep: sender " + who + " state " + std::to_string(state));
+        cut_ = true;
+        return 0;
+    }
+    ++depth_;
+    const bool first = depth_ == 1;
+    for (auto it = begin(); it != end() && (first || !cut_); ++it) {
+        TmodelPtr m = *it;  // a reaction may remove m; its later listeners are still served
+        for (auto lt = m->listeners.begin(); lt != m->listeners.end() && (first || !cut_); ++lt) {
+            std::shared_ptr<Tlistener> l = *lt;
+            if (l->forsender == sender && l->forstate == state) m->react(*l);
+        }
+    }
+    --depth_;
+    if (depth_ == 0) cut_ = false;
+    return 0;
+}

@@ -1,0 +1,219 @@
+// The window back end: an SDL window with SDL's 2D renderer over OpenGL. Textures are made from an
+// image's decoded frames when it is first drawn in the current display and made again after the
+// display is reopened (a new renderer owns new textures).
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/gfx_internal.h"
+
+namespace plat::gfx {
+
+namespace {
+
+// Counts the renderers made; a texture belongs to the renderer of its generation.
+unsigned g_generation = 1;
+
+// The textures of one image, valid for the renderer of one display generation.
+struct TextureSet {
+    std::vector<SDL_Texture*> frames;
+    unsigned generation = 0;
+};
+
+class Window final : public Backend {
+public:
+    void open(int w, int h, int depth, int rate) override {
+        initVideo();
+        if (w <= 0 || h <= 0) throw GraphicsError("Unable to open a display of " + std::to_string(w) + "x" + std::to_string(h));
+        if (depth != 0 && !modeExists(w, h, depth, rate))
+            throw GraphicsError("Unable to open a full-screen display of " + std::to_string(w) + "x" + std::to_string(h));
+        close();
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        Uint32 flags = SDL_WINDOW_OPENGL | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
+        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) throw GraphicsError(std::string("Unable to open the window: ") + SDL_GetError());
+        if (depth != 0) {
+            SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, w, h, rate, nullptr}, got;
+            if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &want, &got)) SDL_SetWindowDisplayMode(window_, &got);
+        }
+        // Vsync only where the display refreshes at 60 Hz; elsewhere the frame limiter paces.
+        SDL_DisplayMode current;
+        vsync_ = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &current) == 0 && current.refresh_rate >= 59 &&
+                 current.refresh_rate <= 61;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            std::string why = SDL_GetError();
+            close();
+            throw GraphicsError("Unable to open the display: " + why);
+        }
+        ++g_generation;
+        w_ = w;
+        h_ = h;
+        captured_.clear();
+    }
+    void close() override {
+        // Destroying the renderer frees every texture made for it; the generation tells the
+        // images their sets are stale.
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        renderer_ = nullptr;
+        window_ = nullptr;
+        ++g_generation;
+    }
+    bool modeExists(int w, int h, int depth, int rate) override {
+        if (!initVideo()) return false;
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            for (int i = 0; i < SDL_GetNumDisplayModes(d); ++i) {
+                SDL_DisplayMode m;
+                if (SDL_GetDisplayMode(d, i, &m) != 0 || m.w != w || m.h != h) continue;
+                int bits = SDL_BITSPERPIXEL(m.format);
+                // A 24-bit X display is a 32-bit mode for a game; a display that reports no
+                // refresh rate (Xvfb) may run at any.
+                bool depthOk = depth == 0 || bits == depth || (depth == 32 && bits == 24);
+                bool rateOk = rate == 0 || m.refresh_rate == 0 || m.refresh_rate == rate;
+                if (depthOk && rateOk) return true;
+            }
+        }
+        return false;
+    }
+    void setTitle(const std::string& title) override {
+        title_ = title;
+        if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    }
+    void clear(bool capture) override {
+        capture_ = capture;
+        captured_.clear();
+        if (!renderer_) return;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    void quad(const Quad& q) override {
+        if (!renderer_) return;
+        SDL_Texture* tex = nullptr;
+        if (q.img) {
+            tex = texture(*q.img, q.frame);
+            if (!tex) return;
+            SDL_SetTextureBlendMode(tex, mode(q.blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, mode(q.blend));
+        }
+        float tw = q.img ? static_cast<float>(q.img->width) : 1.0f, th = q.img ? static_cast<float>(q.img->height) : 1.0f;
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = {{q.v[i].x, q.v[i].y}, {q.colour.r, q.colour.g, q.colour.b, q.colour.a}, {q.v[i].u / tw, q.v[i].v / th}};
+        static const int order[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, tex, v, 4, order, 6);
+    }
+    void line(int x1, int y1, int x2, int y2, bool last, Colour c, Blend b) override {
+        if (!renderer_) return;
+        SDL_SetRenderDrawBlendMode(renderer_, mode(b));
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (x1 == x2 && y1 == y2) {
+            if (last) SDL_RenderDrawPoint(renderer_, x1, y1);
+            return;
+        }
+        // SDL's line includes both end points; without the last one, stop a step short.
+        if (!last) {
+            int dx = x2 - x1, dy = y2 - y1;
+            int steps = std::max(std::abs(dx), std::abs(dy));
+            x2 = x1 + static_cast<int>(std::lround(dx * double(steps - 1) / steps));
+            y2 = y1 + static_cast<int>(std::lround(dy * double(steps - 1) / steps));
+        }
+        SDL_RenderDrawLine(renderer_, x1, y1, x2, y2);
+    }
+    void present(bool sync) override {
+        if (!renderer_) return;
+        // The back buffer is undefined once shown: keep a captured frame's pixels first.
+        if (capture_) {
+            int w, h;
+            captured_ = readBack(w, h);
+            capture_ = false;
+        }
+        SDL_RenderPresent(renderer_);
+        if (sync) pace();
+    }
+    std::vector<std::uint8_t> readPixels(int& w, int& h) override {
+        if (!captured_.empty()) {
+            w = w_;
+            h = h_;
+            return captured_;
+        }
+        return readBack(w, h);
+    }
+
+private:
+    bool initVideo() {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    std::vector<std::uint8_t> readBack(int& w, int& h) {
+        w = w_;
+        h = h_;
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+        if (!renderer_ || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0) out.assign(out.size(), 0);
+        return out;
+    }
+    static SDL_BlendMode mode(Blend b) {
+        switch (b) {
+            case Blend::Solid: return SDL_BLENDMODE_NONE;
+            case Blend::Add: return SDL_BLENDMODE_ADD;
+            case Blend::Multiply: return SDL_BLENDMODE_MOD;
+            default: return SDL_BLENDMODE_BLEND;
+        }
+    }
+    SDL_Texture* texture(Image& img, int frame) {
+        if (frame < 0 || frame >= img.frames) return nullptr;
+        auto set = std::static_pointer_cast<TextureSet>(img.cache);
+        if (!set || set->generation != g_generation) {
+            // Textures of an older renderer died with it; never destroy them again.
+            set = std::shared_ptr<TextureSet>(new TextureSet{std::vector<SDL_Texture*>(img.frames, nullptr), g_generation},
+                                              [](TextureSet* s) {
+                                                  if (s->generation == g_generation)
+                                                      for (SDL_Texture* t : s->frames)
+                                                          if (t) SDL_DestroyTexture(t);
+                                                  delete s;
+                                              });
+            img.cache = set;
+            img.cacheGeneration = g_generation;
+        }
+        SDL_Texture*& t = set->frames[static_cast<std::size_t>(frame)];
+        if (!t) {
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+            if (!t) return nullptr;
+            SDL_UpdateTexture(t, nullptr, img.pixels[static_cast<std::size_t>(frame)].data(), img.width * 4);
+            SDL_SetTextureScaleMode(t, img.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+        return t;
+    }
+    // Holds the loop at 60 frames per second where vsync does not (or runs at another rate).
+    void pace() {
+        using clock = std::chrono::steady_clock;
+        constexpr auto frame = std::chrono::microseconds(16667);
+        auto now = clock::now();
+        if (deadline_ + frame < now) deadline_ = now;  // fell behind: start afresh, do not rush
+        deadline_ += frame;
+        if (deadline_ > now) std::this_thread::sleep_until(deadline_);
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string title_;
+    int w_ = 0, h_ = 0;
+    bool vsync_ = false;
+    bool capture_ = false;
+    std::vector<std::uint8_t> captured_;
+    std::chrono::steady_clock::time_point deadline_{};
+};
+
+}  // namespace
+
+Backend& WindowBackend() {
+    static Window b;
+    return b;
+}
+
+}  // namespace plat::gfx

@@ -1,0 +1,68 @@
+// tamsket-sim's report of the world: the player, game, message and object records.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "tests/support.h"
+
+
+using testing_support::SimBinary;
+using testing_support::Source;
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+TEST(SimReport, ReportsThePlayerTheGameTheLinesAndWithDumpEveryObject) {
+    auto r = testing_support::Run(SimBinary(), {Source("tests/levels/world_cycle.level"), "--frames", "2", "--dump"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 9u) << r.out;
+    EXPECT_EQ(l[0], "frame 2");
+    EXPECT_EQ(l[1].rfind("player id=0 x=0 y=0 state=0 supported=0 collection=0", 0), 0u) << l[1];
+    EXPECT_EQ(l[2], "game paused=1 complete=0 over=0 objects=4 listeners=4");
+    EXPECT_EQ(l[3], "message built");
+    EXPECT_EQ(l[4].rfind("message ERROR - ", 0), 0u) << l[4];
+    EXPECT_EQ(l[5], "object id=1 class=lever x=100 y=100 a=0 state=1 w=20 h=20 solid=1");
+    EXPECT_EQ(l[8].rfind("object id=4 class=boxs x=500 y=100 a=0 state=4 ", 0), 0u) << l[8];
+
+    auto plain = testing_support::Run(SimBinary(), {Source("tests/levels/world_cycle.level")});
+    EXPECT_EQ(lines(plain.out).size(), 5u) << plain.out;  // no object records without --dump
+}
+
+TEST(SimReport, MapOfTheWholeWorldFitsIn2048Pixels) {
+    std::string png = ::testing::TempDir() + "world_map.png";
+    std::remove(png.c_str());
+    auto r = testing_support::Run(SimBinary(), {Source("tests/levels/world_ids.level"), "--map", png});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    std::FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char head[24] = {};
+    ASSERT_EQ(std::fread(head, 1, 24, f), 24u);
+    std::fclose(f);
+    int w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
+    int h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
+    EXPECT_GT(w, 0);
+    EXPECT_LE(w, 2048);
+    EXPECT_LE(h, 2048);
+    // The world is in the picture: the ground's earth fills much of it.
+    plat::TImage map = plat::LoadImage(png);
+    ASSERT_FALSE(map->empty());
+    std::size_t lit = 0;
+    const auto& px = map->pixels[0];
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) lit += (px[i] + px[i + 1] + px[i + 2]) > 60;
+    EXPECT_GT(lit, px.size() / 4 / 4);
+    std::remove(png.c_str());
+}
+
+}  // namespace

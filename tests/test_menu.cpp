@@ -1,0 +1,151 @@
+// The pause menu and the frame loop, driven headless through the pointer and keys.
+#include <gtest/gtest.h>
+
+#include "menu.h"
+#include "platform/platform.h"
+#include "shell.h"
+#include "tamsket/game.h"
+#include "tamsket/sounds.h"
+#include "tests/support.h"
+
+using namespace plat;
+
+namespace {
+
+// One start-up for the whole suite; each test begins from a fresh paused game in the window.
+class Menu : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { shell::StartUp({testing_support::Source("tests/levels/menu_small.level")}); }
+    void SetUp() override {
+        ResetInput();
+        GAMEWIDTH = 800;
+        GAMEHEIGHT = 500;
+        _newgame();
+        game->paused = 1;
+        frame();  // settle the pointer at (0, 0)
+    }
+    static bool frame() { return shell::Frame(); }
+    static std::shared_ptr<UIbutton> button(const std::string& label) {
+        for (const auto& b : menu->buttons)
+            if (b->text == label) return b;
+        return nullptr;
+    }
+    // Presses at (x0, y0), moves to (x1, y1) while held, releases there; one frame per step.
+    static void click(int x0, int y0, int x1, int y1) {
+        InjectMouseMove(x0, y0);
+        InjectMouseButton(1, true);
+        frame();
+        InjectMouseMove(x1, y1);
+        frame();
+        InjectMouseButton(1, false);
+        frame();
+    }
+};
+
+TEST_F(Menu, LayoutInTheWindowAndAt1024) {
+    EXPECT_EQ(menu->x, 305);
+    EXPECT_EQ(menu->y, 120);
+    const char* labels[] = {"Play Game", "New Game", "Toggle Music", "Full Screen", "Quit Game"};
+    int k = 4;
+    for (const char* l : labels) {
+        auto b = button(l);
+        ASSERT_TRUE(b) << l;
+        EXPECT_EQ(b->x, 400);
+        EXPECT_EQ(b->y, 120 + 25 * k++);
+    }
+    GAMEWIDTH = 1024;
+    GAMEHEIGHT = 640;
+    menu->show();
+    EXPECT_EQ(menu->x, 417);
+    EXPECT_EQ(button("Play Game")->x, 512);
+    EXPECT_TRUE(button("Window")) << "the display switch reads Window in full screen";
+    EXPECT_FALSE(button("Full Screen"));
+    game->letterbox = 1;
+    menu->show();
+    EXPECT_EQ(menu->logo->y, 79);
+    EXPECT_EQ(menu->logo->x, 1024 - 60);
+    GAMEWIDTH = 800;
+    GAMEHEIGHT = 500;
+    game->letterbox = 0;
+    menu->show();
+    EXPECT_EQ(menu->logo->y, 15);
+    EXPECT_TRUE(button("Full Screen"));
+}
+
+TEST_F(Menu, ButtonBoxIncludesItsEdges) {
+    auto play = button("Play Game");  // 100 x 15 centred on (400, 220): x 350..450, y 213..227
+    struct {
+        int x, y, over;
+    } cases[] = {{350, 213, 1}, {450, 227, 1}, {349, 220, 0}, {451, 220, 0}, {400, 212, 0}, {400, 228, 0}};
+    for (auto c : cases) {
+        game->mouse->x = static_cast<float>(c.x);
+        game->mouse->y = static_cast<float>(c.y);
+        EXPECT_EQ(play->mouseover(), c.over) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(Menu, ClickFiresOnReleaseOverTheSameButtonOnly) {
+    click(400, 270, 400, 220);  // pressed on Toggle Music, dragged onto Play Game, released there
+    EXPECT_EQ(game->paused, 0) << "a press dragged onto a button makes it go down and fire";
+    game->paused = 1;
+    // Pressed on Play Game, then moved and released over Quit Game within one frame: neither fires.
+    InjectMouseMove(400, 220);
+    InjectMouseButton(1, true);
+    frame();
+    InjectMouseMove(400, 320);
+    InjectMouseButton(1, false);
+    frame();
+    EXPECT_EQ(game->paused, 1);
+    EXPECT_EQ(game->over, 0);
+    // Held down over Play Game: nothing yet; the release fires in that frame.
+    InjectMouseMove(400, 220);
+    InjectMouseButton(1, true);
+    frame();
+    EXPECT_EQ(button("Play Game")->down, 1);
+    EXPECT_EQ(game->paused, 1);
+    InjectMouseButton(1, false);
+    frame();
+    EXPECT_EQ(game->paused, 0);
+}
+
+TEST_F(Menu, EscTogglesOncePerFrameHoweverOftenPressed) {
+    InjectKey(KEY_ESCAPE, true);
+    InjectKey(KEY_ESCAPE, false);
+    InjectKey(KEY_ESCAPE, true);
+    InjectKey(KEY_ESCAPE, false);
+    frame();
+    EXPECT_EQ(game->paused, 0);
+    InjectKey(KEY_ESCAPE, true);
+    frame();
+    EXPECT_EQ(game->paused, 1);
+    InjectKey(KEY_ESCAPE, false);
+}
+
+TEST_F(Menu, NewGameStartsAFreshRunAndHidesTheMenu) {
+    soundtrack->ticker = 1;
+    game->echo("old line");
+    auto old = game;
+    click(400, 245, 400, 245);
+    EXPECT_NE(game, old);
+    EXPECT_EQ(soundtrack->ticker, 0);
+    EXPECT_EQ(game->paused, 0) << "the new game runs from the next frame";
+    EXPECT_EQ(game->output->Count(), 0u);
+    EXPECT_GT(game->Count(), 0u) << "the level was loaded again";
+}
+
+TEST_F(Menu, QuitEndsTheLoopBeforeAnotherFrame) {
+    click(400, 320, 400, 320);
+    EXPECT_EQ(game->over, 1);
+    EXPECT_FALSE(frame());
+}
+
+TEST(Shell, LevelArgumentRule) {
+    EXPECT_EQ(shell::ChooseLevel({}), "incbin::fun.level");
+    EXPECT_EQ(shell::ChooseLevel({"notes.txt"}), "incbin::fun.level");
+    EXPECT_EQ(shell::ChooseLevel({"my.LEVEL"}), "incbin::fun.level") << "the test is case-sensitive";
+    EXPECT_EQ(shell::ChooseLevel({"/tmp/a.level"}), "/tmp/a.level");
+    EXPECT_EQ(shell::ChooseLevel({"/tmp/x.level.bak"}), "/tmp/x.level.bak") << "\".level\" anywhere";
+    EXPECT_EQ(shell::ChooseLevel({"notes.txt", "b.level"}), "incbin::fun.level") << "only the first argument counts";
+}
+
+}  // namespace
