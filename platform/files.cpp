@@ -1,5 +1,9 @@
 #include "platform/files.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -9,12 +13,24 @@ namespace {
 struct Registered {
     const void* data;
     std::size_t size;
+    bool built = false;  // a block of the executable's own read-only data
 };
 std::map<std::string, Registered>& registry() {
     static std::map<std::string, Registered> r;
     return r;
 }
 constexpr const char kIncbin[] = "incbin::";
+
+// A built-in file is read once to be decoded and kept only in decoded form, so the pages that held
+// it need not stay resident: they are dropped from this process (the executable's read-only
+// pages, so a later read faults them back in from the file unchanged). Only whole pages inside
+// the block are dropped.
+void ReleaseBuiltPages(const void* data, std::size_t size) {
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
 }  // namespace
 
 const EmbeddedBlob* FindEmbedded(const std::string& name) {
@@ -28,7 +44,7 @@ void IncbinAdd(const std::string& name, const void* data, std::size_t size) { re
 bool IncbinAdd(const std::string& name) {
     const EmbeddedBlob* b = FindEmbedded(name);
     if (!b) return false;
-    IncbinAdd(name, b->data, b->size);
+    registry()[name] = {b->data, b->size, true};
     return true;
 }
 
@@ -41,6 +57,7 @@ bool LoadBytes(const std::string& address, std::vector<std::uint8_t>& out) {
         if (it == registry().end()) return false;
         const auto* p = static_cast<const std::uint8_t*>(it->second.data);
         out.assign(p, p + it->second.size);
+        if (it->second.built) ReleaseBuiltPages(p, it->second.size);
         return true;
     }
     std::FILE* f = std::fopen(address.c_str(), "rb");

@@ -27,7 +27,9 @@ public:
             throw GraphicsError("Unable to open a full-screen display of " + std::to_string(w) + "x" + std::to_string(h));
         w_ = w;
         h_ = h;
-        surface_.assign(static_cast<std::size_t>(w) * h, Pixel{0, 0, 0, 1});
+        // The surface (16 bytes a pixel) is made by the first captured frame, so a run that
+        // captures nothing, as most headless runs, never holds it. Until then it reads back black.
+        surface_ = {};
         drawing_ = false;
     }
     void close() override {
@@ -43,7 +45,7 @@ public:
     void setTitle(const std::string&) override {}
     void clear(bool capture) override {
         drawing_ = capture && w_ > 0;
-        if (drawing_) std::fill(surface_.begin(), surface_.end(), Pixel{0, 0, 0, 1});
+        if (drawing_) surface_.assign(static_cast<std::size_t>(w_) * h_, Pixel{0, 0, 0, 1});
     }
     void quad(const Quad& q) override {
         if (!drawing_) return;
@@ -82,7 +84,11 @@ public:
     std::vector<std::uint8_t> readPixels(int& w, int& h) override {
         w = w_;
         h = h_;
-        std::vector<std::uint8_t> out(surface_.size() * 4);
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(w_) * h_ * 4);
+        if (surface_.empty()) {  // nothing captured yet: the black of a cleared surface
+            for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+            return out;
+        }
         auto to8 = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
         for (std::size_t i = 0; i < surface_.size(); ++i) {
             out[i * 4 + 0] = to8(surface_[i].r);

@@ -24,7 +24,7 @@ struct TextureSet {
 class Window final : public Backend {
 public:
     void open(int w, int h, int depth, int rate) override {
-        initVideo();
+        if (!initVideo()) throw GraphicsError(std::string("Unable to open the display: ") + SDL_GetError());
         if (w <= 0 || h <= 0) throw GraphicsError("Unable to open a display of " + std::to_string(w) + "x" + std::to_string(h));
         if (depth != 0 && !modeExists(w, h, depth, rate))
             throw GraphicsError("Unable to open a full-screen display of " + std::to_string(w) + "x" + std::to_string(h));
@@ -148,7 +148,18 @@ public:
 private:
     bool initVideo() {
         if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        // Without a display SDL falls back to drivers that show nothing ("offscreen", "dummy"): a
+        // game nobody can see would run on unnoticed, so treat that as no display, unless someone
+        // asked for such a driver on purpose.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+        if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_SetError("no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
+            return false;
+        }
+        return true;
     }
     std::vector<std::uint8_t> readBack(int& w, int& h) {
         w = w_;

@@ -49,8 +49,8 @@ int Tpoint::draw() {
 int Tmodel::setXY(int nx, int ny) {
     x = static_cast<float>(nx);
     y = static_cast<float>(ny);
-    ox = static_cast<int>(x);
-    oy = static_cast<int>(y);
+    ox = toInt(x);
+    oy = toInt(y);
     return 0;
 }
 

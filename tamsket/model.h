@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 // The world object model: points, the base of every object a level can place (Tmodel), the hook
 // record (Tlistener) and the ten reaction codes.
 //
@@ -15,6 +16,15 @@
 #include "platform/list.h"
 
 // ---- reaction codes: what a hook makes its model do ----
+// Float to int as the game converts: truncated toward zero. Values beyond the int range (a level
+// may put an object at 3e9) saturate instead of being undefined.
+inline int toInt(double v) {
+    if (!(v == v)) return INT_MIN;  // NaN
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+
 inline constexpr int R_REMOVE = 0;     // leave the world list; the state stays
 inline constexpr int R_SETSTATE = 1;   // setState(data)
 inline constexpr int R_ADDSTATE = 2;   // setState(state + data)

@@ -68,6 +68,29 @@ TEST(Kinds, EachMachineKindMakesItsClassWithItsBox) {
     }
 }
 
+TEST(Kinds, EveryDrawLeavesTheDrawingStateWhiteOpaqueUnscaledUnrotated) {
+    for (const char* kind : {"piston", "chain", "gearl", "meter", "clearpipeh", "clearpipev", "tank", "boiler",
+                             "furnace", "floor1", "turbine", "collector", "slot"}) {
+        testing_support::NewGameScript(std::string("put(\"") + kind + "\", 100, 100)");
+        if (!sounds) sounds = std::make_shared<Tsounds>();
+        TmodelPtr m = game->First();
+        for (int s : {-1, 0, 1, 2, 5}) {
+            m->state = s;
+            m->draw();  // before any update: a lit furnace without flames yet, say
+            EXPECT_TRUE(DrawingStateIsClean()) << kind << " in " << s;
+            if (s == 5) {  // an armed slab collapses under him
+                game->player->x = m->x;
+                game->player->y = static_cast<float>(m->y - (m->h + game->player->h) / 2);
+                m->supports(*game->player);
+            }
+            for (int i = 0; i < 3; i++) m->update();
+            m->draw();
+            EXPECT_TRUE(DrawingStateIsClean()) << kind << " in " << s << ", updated";
+        }
+        plat::ResetAudio();
+    }
+}
+
 TEST(Piston, RunsA182FrameCycleBroadcastingTheTopAndTheBottom) {
     Level("machines_piston.level");
     Park(330, 300);

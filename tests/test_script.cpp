@@ -83,6 +83,10 @@ TEST_F(ScriptLevel, PutLowerCasesMatchesWholeKindsAndReadsNumbers) {
         EXPECT_EQ(w[i]->class_, "pushbox");
         EXPECT_EQ(w[i]->x, static_cast<float>(expected[i].x));
         EXPECT_EQ(w[i]->y, static_cast<float>(expected[i].y));
+        // The origin is the float position read back as an int: 2147483647 stored as a float is
+        // 2^31, which saturates rather than overflowing.
+        EXPECT_EQ(w[i]->ox, expected[i].x);
+        EXPECT_EQ(w[i]->oy, expected[i].y);
         EXPECT_NE(dynamic_cast<Tpushbox*>(w[i].get()), nullptr);
     }
     EXPECT_TRUE(w[0]->listeners.IsEmpty());

@@ -1,0 +1,125 @@
+#pragma once
+// What the benchmarks share. The game starts once per process (its start-up guards against a second
+// run), so every measurement that needs a started game runs in a fresh child process: the benchmark
+// executable runs itself again as "<exe> --child MODE ...", the child prints "key=value" lines, and
+// the parent hands the child's own timings to Google Benchmark as manual time.
+//
+// The level and the route can be swapped for others through the environment:
+//   TAMSKET_BENCH_LEVEL  a level file (default: the built-in level)
+//   TAMSKET_BENCH_ROUTE  an input script (default: tools/level/route.txt of the source tree)
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "menu.h"
+#include "platform/platform.h"
+#include "shell.h"
+#include "tamsket/game.h"
+#include "tamsket/sounds.h"
+#include "tools/sim/input_script.h"
+
+namespace bench {
+
+using Results = std::map<std::string, double>;
+
+inline double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// ---- parent side ----
+
+// Runs this executable with "--child ARGS" and parses its "key=value" lines. Sets `error` when the
+// child fails or prints no result.
+inline Results RunChild(const std::string& args, std::string& error) {
+    Results r;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "'" + self + "' --child " + args;
+    std::FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        error = "cannot start " + cmd;
+        return r;
+    }
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) {
+        std::string s(line);
+        auto eq = s.find('=');
+        if (eq != std::string::npos) r[s.substr(0, eq)] = std::strtod(s.c_str() + eq + 1, nullptr);
+    }
+    int status = pclose(p);
+    if (status != 0 || r.empty()) error = "child \"" + args + "\" failed (status " + std::to_string(status) + ")";
+    return r;
+}
+
+// ---- child side ----
+
+inline void Put(const char* key, double v) { std::printf("%s=%.9g\n", key, v); }
+
+// The command-line arguments the game gets: the level of TAMSKET_BENCH_LEVEL, or none (built-in).
+inline std::vector<std::string> LevelArgs() {
+    const char* level = std::getenv("TAMSKET_BENCH_LEVEL");
+    if (level && *level) return {level};
+    return {};
+}
+
+inline std::string RoutePath() {
+    const char* route = std::getenv("TAMSKET_BENCH_ROUTE");
+    if (route && *route) return route;
+    return std::string(TAMSKET_SOURCE_DIR) + "/tools/level/route.txt";
+}
+
+// The route's events; exits the child when the script cannot be read.
+inline std::vector<sim::InputEvent> LoadRoute() {
+    std::vector<std::uint8_t> bytes;
+    std::vector<sim::InputEvent> events;
+    std::string error;
+    if (!plat::LoadBytes(RoutePath(), bytes)) {
+        std::fprintf(stderr, "bench: cannot read the route %s\n", RoutePath().c_str());
+        std::exit(3);
+    }
+    if (!sim::ParseInputScript(std::string(bytes.begin(), bytes.end()), events, error)) {
+        std::fprintf(stderr, "bench: %s\n", error.c_str());
+        std::exit(3);
+    }
+    return events;
+}
+
+// The start-up of tamsket-sim: the headless back end, the clock at noon, the game's own start-up.
+inline void StartGame() {
+    plat::SetBackend(plat::Backend::Headless);
+    plat::SetDrivenTime(12 * 3600);
+    shell::StartUp(LevelArgs());
+}
+
+// Resident memory of this process, in bytes: total, anonymous and file-backed (from /proc/self/status).
+struct Resident {
+    double total = 0, anon = 0, file = 0, peak = 0;
+};
+inline Resident ResidentNow() {
+    Resident r;
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return r;
+    char line[256];
+    auto field = [&](const char* name, double& out) {
+        std::size_t n = std::char_traits<char>::length(name);
+        if (std::strncmp(line, name, n) == 0) out = std::strtod(line + n, nullptr) * 1024;
+    };
+    while (std::fgets(line, sizeof line, f)) {
+        field("VmRSS:", r.total);
+        field("RssAnon:", r.anon);
+        field("RssFile:", r.file);
+        field("VmHWM:", r.peak);
+    }
+    std::fclose(f);
+    return r;
+}
+
+}  // namespace bench
