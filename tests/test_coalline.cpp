@@ -65,10 +65,11 @@ TEST_F(Coal, ALoweredShovelExchangesCoalOnlyWithACartAtRestThatFits) {
         EXPECT_EQ(shovel->full, c.fullAfter);
         EXPECT_EQ(cart->state, c.cartAfter);
         EXPECT_EQ(cartEar->heard, c.cartHeard);
-        if (c.shovelSound)
+        if (c.shovelSound) {
             EXPECT_TRUE(Hears({Sshovel}));
-        else if (c.cartState == 0 || c.cartState == 2)
+        } else if (c.cartState == 0 || c.cartState == 2) {
             EXPECT_TRUE(Hears({}));  // (a rolling cart keeps its own rolling sound)
+        }
         Frames(3);
         EXPECT_FLOAT_EQ(shovel->y, 469);
     }

@@ -38,7 +38,7 @@ def floor_row(W, x0, x1, top, kind="floor2"):
     out = []
     x = x0
     while x < x1:
-        out.append(W.put(kind, x + w // 2, top + h // 2))
+        out.append(W.put(kind, min(x + w // 2, x1 - w // 2), top + h // 2))
         x += w
     return out
 

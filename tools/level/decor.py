@@ -93,8 +93,11 @@ def fill(W):
     LOFT = (2950, 3440, 420, 1150)                  # east of the springs, under the roof
     YARD = (4100, 5300, 3700, 4950)                 # above the coal yard
     SKY = (1900, 3650, -330, 40)                    # over the roof walk
-    EAST = (5450, 5815, 300, 3600)                  # the east tower
+    EAST = (5450, 5810, 300, 3600)                  # the east tower
     WEST = (-516, 400, 2600, 3800)                  # the scaffold over the burrow
+    HALLW = (2440, 3440, 3720, 4860)                # the hall's west end, under the catwalk
+    HIGH = (4300, 5300, 300, 1250)                  # over the east end of the gallery
+    MIDE = (4100, 5380, 1500, 3550)                 # east of the shaft, above the catwalk
     plan = {
         "wall1": [FOUND, EAST, UNDER, YARD],
         "brown": [UNDER],
@@ -128,20 +131,21 @@ def fill(W):
         "pipec1": [WORKS, YARD], "pipec2": [WORKS, YARD], "pipec3": [WORKS, YARD],
         "pipec4": [WORKS, YARD], "pipec5": [WORKS, YARD], "pipec6": [WORKS, YARD],
     }
-    # Regions fill from their top-left corner; remember how far down each one is used.
-    used = {}
+    # Each region is used from its top down, one band of rows per kind, so every kind forms a
+    # tidy store of its own (crates with crates, tanks with tanks).
+    cursor = {}
     for kind, regions in plan.items():
         left = need(kind)
-        for r in regions:
+        w, h, _ = KINDS[kind]
+        for r in regions + [HALLW, MIDE, HIGH, FOUND]:
             if left <= 0:
                 break
             x0, x1, y0, y1 = r
-            y0 = used.get(r, y0)
-            w, h, _ = KINDS[kind]
+            top = cursor.get(r, y0)
             cols = max(1, (x1 - x0) // (w + 2))
-            rows = -(-left // cols)
-            bottom = min(y1, y0 + rows * (h + 2))
-            got = _grid(W, kind, left, x0, x1, y0, bottom)
-            if got:
-                used[r] = y0 + (-(-got // cols)) * (h + 2) + 6
+            rows = min(-(-left // cols), (y1 - top) // (h + 2))
+            if rows <= 0:
+                continue
+            got = _grid(W, kind, min(left, rows * cols), x0, x1, top, top + rows * (h + 2))
+            cursor[r] = top + rows * (h + 2) + 4
             left -= got

@@ -8,7 +8,7 @@ from world import SETSTATE, LOWER, RAISE, LEFT, RIGHT, REVOLVE, REVOLVECC
 from areas import NOTES, CATWALK, HALL, CELLAR, DECK, GALLERY, ROOF
 
 
-def gear_train(W, x, y, n, kinds=("gearl", "gears", "gearm", "gearxl")):
+def gear_train(W, x, y, n, kinds=("gearl", "gears", "gearxl")):
     """A row of meshing gears starting at (x, y), alternately a little up and down."""
     size = {"gearxl": 98, "gearl": 75, "gearm": 58, "gears": 42}
     out = []
