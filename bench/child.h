@@ -99,6 +99,11 @@ inline void StartGame() {
     shell::StartUp(LevelArgs());
 }
 
+// Unpaused, as "Play Game" (and tamsket-sim --play, which the route is written for) leaves it.
+inline void Play() {
+    if (game->paused) game->pause();
+}
+
 // Resident memory of this process, in bytes: total, anonymous and file-backed (from /proc/self/status).
 struct Resident {
     double total = 0, anon = 0, file = 0, peak = 0;

@@ -50,11 +50,13 @@ void PutFingerprint(int frames) {
     bench::Put("rand_draws", static_cast<double>(plat::RandDraws()));
 }
 
-// "route mirror|shell N": the first N frames of the route; mirror times game->run() alone,
+// "route mirror|shell N": the first N frames of the route, played from the start as tamsket-sim
+// --play --input route.txt plays it; mirror times game->run() alone,
 // shell times the whole frame loop pass.
 int RouteChild(bool mirror, int frames) {
     auto events = bench::LoadRoute();
     bench::StartGame();
+    bench::Play();
     sim::InputPlayer input(std::move(events));
     double sum = 0, worst = 0, frameSum = 0;
     int frame = 0;
@@ -83,7 +85,7 @@ int RouteChild(bool mirror, int frames) {
 // the middle of the world (the middle of the models' positions) before every frame.
 int DrawnChild(bool middle, int frames) {
     bench::StartGame();
-    if (game->paused) game->pause();  // as "Play Game" does
+    bench::Play();
     double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
     for (const auto& m : *game) {
         x0 = std::min(x0, double(m->x)), x1 = std::max(x1, double(m->x));

@@ -219,8 +219,8 @@ TEST(Owl, DrawsTheCarriedCheeseBelowItAndThePictureOfItsState) {
         const plat::TImage* owlPicture;  // null: none
     };
     const Case cases[] = {
-        {0, 100, false, &Img_owl0},  {2, 100, true, &Img_owl0},   {2, 4, true, &Img_owl0},
-        {2, 3.5f, true, &Img_owl1}, {2, 0, true, &Img_owl1},     {-1, 0, true, nullptr},
+        {0, 100, false, &Img_owl0}, {2, 100, true, &Img_owl0}, {2, 4, true, &Img_owl0},
+        {2, 3.5f, true, &Img_owl1}, {2, 0, true, &Img_owl1},   {-1, 0, true, nullptr},
     };
     for (const Case& c : cases) {
         owl->state = c.state;

@@ -35,72 +35,73 @@ Towl::Towl() {
 int Towl::update() {
     Tplayer& p = *game->player;
     switch (state) {
-    case 0:
-        if (once == 0) {
-            sounds->play(Sowl);
-            once = 1;
-        }
-        for (auto it = game->begin(); it != game->end(); ++it) {
-            TmodelPtr m = *it;  // the cheese leaves the list below; keep it until the walk moves on
-            auto* cheese = dynamic_cast<Tcheese*>(m.get());
-            if (!cheese) continue;
-            // Follows every cheese sideways in turn, so with several it ends at the last one's x.
-            x = cheese->x;
-            if (cheese->blocks(*this, 0)) {
-                setState(1);
-                a = 0;
-                p.setState(-1);
-                p.a = 0;  // he stops walking
-                game->Remove(m);
-            }
-        }
-        move();  // already upwards in the frame it took the cheese
-        break;
-    case 1:
-        beat(*this);
-        move();
-        if (y < -730.0) {
-            speed = 4;
-            setState(2);
-        }
-        break;
-    case 2: {
-        a = ato(target);
-        const float d = dto(target);
-        if (d <= speed) {
-            if (wait == 0) {
-                p.setState(1);
-                game->camera->y = p.y;  // the view's top jumps to his height
-                setState(-1);
+        case 0:
+            if (once == 0) {
                 sounds->play(Sowl);
-            } else {
-                wait -= 1;
+                once = 1;
             }
-        } else {
+            for (auto it = game->begin(); it != game->end(); ++it) {
+                TmodelPtr m = *it;  // the cheese leaves the list below; keep it until the walk moves on
+                auto* cheese = dynamic_cast<Tcheese*>(m.get());
+                if (!cheese) continue;
+                // Follows every cheese sideways in turn, so with several it ends at the last one's x.
+                x = cheese->x;
+                if (cheese->blocks(*this, 0)) {
+                    setState(1);
+                    a = 0;
+                    p.setState(-1);
+                    p.a = 0;  // he stops walking
+                    game->Remove(m);
+                }
+            }
+            move();  // already upwards in the frame it took the cheese
+            break;
+        case 1:
+            beat(*this);
             move();
+            if (y < -730.0) {
+                speed = 4;
+                setState(2);
+            }
+            break;
+        case 2: {
+            a = ato(target);
+            const float d = dto(target);
+            if (d <= speed) {
+                if (wait == 0) {
+                    p.setState(1);
+                    game->camera->y = p.y;  // the view's top jumps to his height
+                    setState(-1);
+                    sounds->play(Sowl);
+                } else {
+                    wait -= 1;
+                }
+            } else {
+                move();
+            }
+            break;
         }
-        break;
-    }
-    case 3: {
-        beat(*this);
-        p.setState(-1);  // again in every frame until the drop
-        target.setXY(500, -600);
-        a = ato(target);
-        const float d = dto(target);
-        if (d < speed) {
-            setState(4);
-            p.setState(-2);
-            game->put(std::make_shared<Tcheese>(), 500, -600);
+        case 3: {
+            beat(*this);
+            p.setState(-1);  // again in every frame until the drop
+            target.setXY(500, -600);
+            a = ato(target);
+            const float d = dto(target);
+            if (d < speed) {
+                setState(4);
+                p.setState(-2);
+                game->put(std::make_shared<Tcheese>(), 500, -600);
+            }
+            move();
+            break;
         }
-        move();
-        break;
-    }
-    case 4:
-        beat(*this);
-        move();  // along the heading it had at the drop
-        if (y < -900.0) game->Remove(this);
-        break;
-    default: break;
+        case 4:
+            beat(*this);
+            move();  // along the heading it had at the drop
+            if (y < -900.0) game->Remove(this);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -108,8 +109,7 @@ int Towl::update() {
 int Towl::draw() {
     const double sx = static_cast<double>(x) - game->camera->x;
     const double sy = static_cast<double>(y) - game->camera->y;
-    if (state != 0 && state < 4)
-        DrawImage(Img_cheese, static_cast<float>(sx), static_cast<float>(sy + 20.0), 0);
+    if (state != 0 && state < 4) DrawImage(Img_cheese, static_cast<float>(sx), static_cast<float>(sy + 20.0), 0);
     // Hovering begins at a distance equal to speed, but the perched picture only below it.
     if (state == 2 && dto(target) < speed) {
         DrawImage(img[1], static_cast<float>(sx), static_cast<float>(sy), 0);

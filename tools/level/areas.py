@@ -121,7 +121,7 @@ def hall(W, boiler_pipes):
     floor_row(W, 2440, 5730, HALL)
     wall_rect(W, 2440, 5730, CELLAR, CELLAR + 152)
     # East wall of the hall: the fall from the catwalk's end is held against it (x <= 5380).
-    wall_rect(W, 5400, 5720, CATWALK + 40, HALL)
+    wall_rect(W, 5400, 5720, CATWALK - 340, HALL)
     # Tracks under the two carts, level with the floor.
     for x0, x1 in ((3740, 3910), (5130, 5330)):
         W.put("trackl", x0 + 24, HALL + 8)
