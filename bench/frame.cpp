@@ -59,7 +59,7 @@ int RouteChild(bool mirror, int frames) {
     bench::Play();
     sim::InputPlayer input(std::move(events));
     double sum = 0, worst = 0, frameSum = 0;
-    int frame = 0;
+    int frame = 0, worstFrame = 0;
     while (frame < frames) {
         input.apply(frame + 1);
         double run = 0;
@@ -69,12 +69,13 @@ int RouteChild(bool mirror, int frames) {
         if (!going) break;
         ++frame;
         sum += run;
-        worst = std::max(worst, run);
+        if (run > worst) worst = run, worstFrame = frame;
         frameSum += whole;
     }
     if (frame == 0) return 4;
     bench::Put("run_mean", sum / frame);
     bench::Put("run_max", worst);
+    bench::Put("run_max_frame", worstFrame);
     bench::Put("frame_mean", frameSum / frame);
     PutFingerprint(frame);
     return 0;
@@ -135,7 +136,7 @@ void BM_WorldPass(benchmark::State& state) {
     const std::string n = std::to_string(kRouteFrames);
     // Once: the real frame loop, to check that the mirrored replay ends in the same place.
     bench::Results ref = bench::RunChild("route shell " + n, error);
-    double runSum = 0, frameSum = 0, worst = 0;
+    double runSum = 0, frameSum = 0, worst = 0, worstFrame = 0;
     bench::Results r;
     for (auto _ : state) {
         r = bench::RunChild("route mirror " + n, error);
@@ -143,7 +144,7 @@ void BM_WorldPass(benchmark::State& state) {
         state.SetIterationTime(r["run_mean"]);
         runSum += r["run_mean"];
         frameSum += r["frame_mean"];
-        worst = std::max(worst, r["run_max"]);
+        if (r["run_max"] > worst) worst = r["run_max"], worstFrame = r["run_max_frame"];
     }
     if (!error.empty()) return state.SkipWithError(error.c_str());
     for (const char* key : {"frames", "player_x", "player_y", "player_state", "objects", "paused", "rand_draws"})
@@ -153,6 +154,7 @@ void BM_WorldPass(benchmark::State& state) {
     state.counters["objects"] = r["objects"];
     state.counters["run_us"] = runSum / its * 1e6;
     state.counters["run_max_us"] = worst * 1e6;
+    state.counters["run_max_frame"] = worstFrame;
     state.counters["share_of_frame_pct"] = runSum / its / kFrameSeconds * 100;
     state.counters["whole_frame_us"] = frameSum / its * 1e6;
     state.counters["shell_frame_us"] = ref["frame_mean"] * 1e6;

@@ -178,6 +178,12 @@ int StartupChild() {
     const struct mallinfo2 mi = mallinfo2();
     bench::Put("heap_used", static_cast<double>(mi.uordblks + mi.hblkhd));
     bench::Put("heap_free", static_cast<double>(mi.fordblks));
+    // TAMSKET_BENCH_SMAPS=FILE: where the resident pages are, mapping by mapping.
+    if (const char* smaps = std::getenv("TAMSKET_BENCH_SMAPS")) {
+        std::vector<std::uint8_t> text;
+        if (plat::LoadBytes("/proc/self/smaps", text))
+            if (std::FILE* f = std::fopen(smaps, "w")) std::fwrite(text.data(), 1, text.size(), f), std::fclose(f);
+    }
     return 0;
 }
 

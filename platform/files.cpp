@@ -3,9 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace plat {
 
@@ -22,14 +24,22 @@ std::map<std::string, Registered>& registry() {
 constexpr const char kIncbin[] = "incbin::";
 
 // A built-in file is read once to be decoded and kept only in decoded form, so the pages that held
-// it need not stay resident: they are dropped from this process (the executable's read-only
-// pages, so a later read faults them back in from the file unchanged). Only whole pages inside
-// the block are dropped.
-void ReleaseBuiltPages(const void* data, std::size_t size) {
-    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+// it need not stay resident. After each read the pages of all the built-in files (they lie back to
+// back) are dropped from this process: reading one page faults its neighbours in with it, so
+// dropping only the file just read would leave those. They are the executable's own read-only
+// pages, so a later read faults them back in from the file unchanged.
+void ReleaseBuiltPages() {
+    static const auto span = [] {
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        std::uintptr_t lo = UINTPTR_MAX, hi = 0;
+        for (const EmbeddedBlob& b : AllEmbedded()) {
+            lo = std::min(lo, reinterpret_cast<std::uintptr_t>(b.data));
+            hi = std::max(hi, reinterpret_cast<std::uintptr_t>(b.data) + b.size);
+        }
+        // Whole pages only: the partial pages at the two ends may hold other data.
+        return std::make_pair((lo + page - 1) / page * page, hi / page * page);
+    }();
+    if (span.second > span.first) madvise(reinterpret_cast<void*>(span.first), span.second - span.first, MADV_DONTNEED);
 }
 }  // namespace
 
@@ -57,7 +67,7 @@ bool LoadBytes(const std::string& address, std::vector<std::uint8_t>& out) {
         if (it == registry().end()) return false;
         const auto* p = static_cast<const std::uint8_t*>(it->second.data);
         out.assign(p, p + it->second.size);
-        if (it->second.built) ReleaseBuiltPages(p, it->second.size);
+        if (it->second.built) ReleaseBuiltPages();
         return true;
     }
     std::FILE* f = std::fopen(address.c_str(), "rb");

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "lua/lua.h"
 #include "platform/platform.h"
@@ -56,6 +58,22 @@ int game_startup() {
     return 0;
 }
 
+namespace {
+
+// m as a T, or null: dynamic_cast's answer. The frame loop and the camera ask it of every model
+// in every frame, where dynamic_cast cost as much as all the models' updates together; a model's
+// class never changes, so the answer is worked out once per class and looked up after that.
+template <class T>
+T* As(Tmodel* m) {
+    if (!m) return nullptr;
+    static std::unordered_map<const std::type_info*, bool> isT;
+    auto [it, fresh] = isT.try_emplace(&typeid(*m), false);
+    if (fresh) it->second = dynamic_cast<T*>(m) != nullptr;
+    return it->second ? static_cast<T*>(m) : nullptr;
+}
+
+}  // namespace
+
 // ---- Tcamera ----
 
 int Tcamera::tox(int nx) {
@@ -77,7 +95,7 @@ int Tcamera::update() {
     if (p.state < 1) {
         // Opening and ending: every owl centres the view in turn, so the last one in the list decides.
         for (auto it = game->begin(); it != game->end(); ++it) {
-            if (auto* owl = dynamic_cast<Towl*>(it->get())) {
+            if (auto* owl = As<Towl>(it->get())) {
                 if (owl->state > 0)
                     centreOn(*owl);
                 else
@@ -86,7 +104,7 @@ int Tcamera::update() {
         }
         if (p.state == -2)
             for (auto it = game->begin(); it != game->end(); ++it)
-                if (auto* cheese = dynamic_cast<Tcheese*>(it->get())) centreOn(*cheese);
+                if (auto* cheese = As<Tcheese>(it->get())) centreOn(*cheese);
         return 0;
     }
     if (std::fabs(static_cast<double>(p.y) - y - h / 2) < lockrange && p.supported) {
@@ -234,12 +252,12 @@ int Tgame::run() {
             }
             m->update();
         }
-        if (camera->sees(*m) && !dynamic_cast<Tburrow*>(m.get())) m->draw();
+        if (camera->sees(*m) && !As<Tburrow>(m.get())) m->draw();
     }
     if (paused && player->canim) player->canim->reset();
     player->draw();
     for (auto it = begin(); it != end(); ++it)
-        if (dynamic_cast<Tburrow*>(it->get())) {
+        if (As<Tburrow>(it->get())) {
             TmodelPtr m = *it;
             m->draw();
         }

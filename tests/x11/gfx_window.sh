@@ -2,19 +2,15 @@
 # The SDL window under Xvfb (Mesa's software OpenGL) draws the same scene as the headless back end,
 # paces itself at 60 frames per second on a display that reports no refresh rate, has its title,
 # and reads the keyboard and the mouse.
-set -u
 probe="$(dirname "${TAMSKET_SIM:?}")/gfx_probe"
 out="${TAMSKET_ARTIFACTS:-/tmp}/gfx_window"
 mkdir -p "$out"
 [ -x "$probe" ] || { echo "gfx_probe not built at $probe"; exit 1; }
 
-n=90
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x640x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-export DISPLAY=":$n" LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/lib.sh"
+set +e
+start_x 1024x640
+export SDL_VIDEODRIVER=x11
 
 fail=0
 check() {  # name, then the command

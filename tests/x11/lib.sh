@@ -18,13 +18,14 @@ fail() {
 
 # start_x WIDTHxHEIGHT [wm]: a fresh Xvfb on a free display; with "wm", openbox too.
 start_x() {
-    local size=$1 n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-    done
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    local size=$1 fd_file
+    # -displayfd lets the server pick a free display itself, so parallel runs never collide.
+    fd_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
     PIDS+=($!)
-    export DISPLAY=":$n"
+    for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+    export DISPLAY=":$(head -1 "$fd_file")"
+    rm -f "$fd_file"
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
     if [ "${2:-}" = wm ]; then

@@ -137,10 +137,13 @@ def hall(W, boiler_pipes):
     W.put("boxs", 3645, 5296)                          # the button's foot
     n["button"] = W.put("button", 3645, 5260)
     W.set(n["button"], -2)
-    # A bracket on the boiler's side: a fall from the furnace lands on the button (x >= 3630).
-    W.put("boxs", 3597, 5195)
+    # A bracket between boiler and button: a walk off the furnace top is held above the button
+    # (x >= 3660) and lands on it, and stays there.
+    for y in (5152, 5177, 5202):
+        W.put("boxs", 3627, y)
     n["furnace"] = W.put("furnace", 3724, 5220)
     n["meter2"] = W.put("meter", 3726, 5284)
+    W.put("boxs", 3770, HALL - 12)                     # buffer stop: a walk from the east ends at x 3803
     n["cart0"] = W.put("cart", 3825, 5282)
     # The walkway at the furnace top, reached by a jump from the floor (one-way supports).
     for cx in (3820, 3932, 4044):

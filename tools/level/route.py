@@ -104,8 +104,27 @@ def route():
     r.note("onto the engine button.")
     r.walk("left", 90)
     r.jump(45)
+    r.jump(45)
     r.walk("left", 60)
-    r.wait(200)
+    button = r.t - 70
+    r.note("The button sends the lift and its locked lever down. Wait for them.")
+    r.wait(max(0, button + 833 + 60 - r.t))
+    r.note("Up onto the lift, along it to the lever, and onto the lever: it rides up the shaft.")
+    r.jump(45)
+    r.walk("right", 60)
+    r.hop("right")
+    r.wait(1334 + 60)
+    r.note("At the top: off the lever, off the lift, along the deck to the door.")
+    r.walk("left", 240)
+    r.note("Onto the crank; walking on it winds the door down and the weights up.")
+    r.jump(45)
+    r.walk("right", 320)
+    r.note("Past the door to the fan button.")
+    r.walk("left", 80)
+    r.hop("left")
+    r.note("The fans run. Into the chimney: the fan throws him up to the gallery.")
+    r.walk("left", 150)
+    r.wait(60)
     return r
 
 
