@@ -92,7 +92,7 @@ int DrawnChild(bool middle, int frames) {
         x0 = std::min(x0, double(m->x)), x1 = std::max(x1, double(m->x));
         y0 = std::min(y0, double(m->y)), y1 = std::max(y1, double(m->y));
     }
-    double sum = 0, worst = 0;
+    double sum = 0, worst = 0, viewX = 0, viewY = 0;
     int seen = 0;
     for (int i = 0; i <= frames; ++i) {
         if (middle) {
@@ -101,6 +101,7 @@ int DrawnChild(bool middle, int frames) {
         }
         seen = 0;
         for (const auto& m : *game) seen += game->camera->sees(*m);
+        viewX = game->camera->x, viewY = game->camera->y;
         plat::CaptureNextFrame();
         const double t0 = bench::Now();
         if (!shell::Frame()) return 4;
@@ -113,8 +114,8 @@ int DrawnChild(bool middle, int frames) {
     bench::Put("drawn_mean", sum / frames);
     bench::Put("drawn_max", worst);
     bench::Put("models_in_view", seen);
-    bench::Put("camera_x", game->camera->x);
-    bench::Put("camera_y", game->camera->y);
+    bench::Put("camera_x", viewX);  // the view the last timed frame drew
+    bench::Put("camera_y", viewY);
     return 0;
 }
 

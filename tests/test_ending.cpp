@@ -90,9 +90,8 @@ TEST_F(Ending, TheBellsBringTheCheeseBackAndPushingItHomeCompletesTheGame) {
     EXPECT_EQ(ear->heard, (std::vector<int>{1}));
     EXPECT_EQ(cheese->x, 500.0f);
 
-    // Flying off at 288 degrees it meets x 0 first: it stays, gliding down after the cheese.
-    EXPECT_EQ(owl->state, 0);
-    EXPECT_EQ(game->get(6), owl);
+    // Flying off at 288 degrees it meets x 0 first, and leaves the world there.
+    EXPECT_EQ(game->get(6), nullptr);
 
     // Push it home: complete exactly when its centre is left of x 20, and never undone.
     Key(plat::KEY_LEFT, true);
@@ -111,10 +110,10 @@ TEST_F(Ending, TheBellsBringTheCheeseBackAndPushingItHomeCompletesTheGame) {
     EXPECT_EQ(game->camera->y, cy);
 }
 
-TEST_F(Ending, AfterTheDropTheOwlLeavesAboveTheWorldOrStaysWhereABoundStopsIt) {
+TEST_F(Ending, AfterTheDropTheOwlLeavesTheWorldAndNeverTakesTheCheeseAgain) {
     struct Case {
         int x, y;      // where the owl is called back from
-        bool removed;  // gone once above -900, or clamped at a bound and back in state 0
+        bool above;    // it leaves above -900; otherwise a bound stops it first and it leaves there
     };
     const Case cases[] = {{520, -300, true}, {950, -450, false}, {100, -700, false}};
     for (const Case& c : cases) {
@@ -124,16 +123,22 @@ TEST_F(Ending, AfterTheDropTheOwlLeavesAboveTheWorldOrStaysWhereABoundStopsIt) {
         ASSERT_TRUE(FlyToTheDrop());
         const int heading = owl->a;
         int n = 0;
-        while (game->get(6) && owl->state == 4 && n++ < 500) Frames(1);
-        if (c.removed) {
-            EXPECT_EQ(game->get(6), nullptr) << c.x;
-            EXPECT_LT(owl->y, -900.0f);
-        } else {
-            EXPECT_EQ(game->get(6), owl) << c.x;
-            EXPECT_EQ(owl->state, 0);
-            EXPECT_GE(owl->y, -900.0f);
+        while (game->get(6) && n++ < 500) {
+            EXPECT_EQ(owl->state, 4) << c.x;
+            EXPECT_EQ(owl->a, heading);
+            Frames(1);
         }
-        EXPECT_EQ(owl->a, heading);
+        EXPECT_EQ(game->get(6), nullptr) << c.x;
+        if (c.above)
+            EXPECT_LT(owl->y, -900.0f);
+        else
+            EXPECT_GE(owl->y, -900.0f);
+        // Long after, the new cheese is still in the world and the player is not held again.
+        Frames(2000);
+        bool cheese = false;
+        for (const auto& m : *game) cheese = cheese || dynamic_cast<Tcheese*>(m.get());
+        EXPECT_TRUE(cheese) << c.x;
+        EXPECT_NE(Player().state, -1) << c.x;
         TearDown();
     }
 }

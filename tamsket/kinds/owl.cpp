@@ -98,7 +98,10 @@ int Towl::update() {
         case 4:
             beat(*this);
             move();  // along the heading it had at the drop
-            if (y < -900.0) game->Remove(this);
+            // Having brought the cheese back, the owl only leaves. Stopped at the world's edge it
+            // would fall back into state 0 and come down to take the new cheese again, and a
+            // player who took his time could never finish: it leaves the world there as well.
+            if (y < -900.0 || state != 4) game->Remove(this);
             break;
         default:
             break;

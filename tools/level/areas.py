@@ -139,7 +139,7 @@ def hall(W, boiler_pipes):
     W.set(n["button"], -2)
     # A bracket between boiler and button: a walk off the furnace top is held above the button
     # (x >= 3660) and lands on it, and stays there.
-    for y in (5152, 5177, 5202):
+    for y in (5152, 5177, 5202, 5221):
         W.put("boxs", 3627, y)
     n["furnace"] = W.put("furnace", 3724, 5220)
     n["meter2"] = W.put("meter", 3726, 5284)
