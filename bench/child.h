@@ -7,8 +7,6 @@
 // The level and the route can be swapped for others through the environment:
 //   TAMSKET_BENCH_LEVEL  a level file (default: the built-in level)
 //   TAMSKET_BENCH_ROUTE  an input script (default: tools/level/route.txt of the source tree)
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -92,10 +90,15 @@ inline std::vector<sim::InputEvent> LoadRoute() {
     return events;
 }
 
-// The start-up of tamsket-sim: the headless back end, the clock at noon, the game's own start-up.
-inline void StartGame() {
+// What tamsket-sim sets before the start-up: the headless back end, the clock at noon.
+inline void UseHeadless() {
     plat::SetBackend(plat::Backend::Headless);
     plat::SetDrivenTime(12 * 3600);
+}
+
+// The start-up of tamsket-sim.
+inline void StartGame() {
+    UseHeadless();
     shell::StartUp(LevelArgs());
 }
 

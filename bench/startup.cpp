@@ -154,8 +154,7 @@ double FloorSeconds() {
 // "startup": the game's start-up to its first frame, timed in parts, and the memory after it.
 int StartupChild() {
     const bench::Resident before = bench::ResidentNow();
-    plat::SetBackend(plat::Backend::Headless);
-    plat::SetDrivenTime(12 * 3600);
+    bench::UseHeadless();
     const double t0 = bench::Now();
     game_startup();  // StartUp's own call then finds the unit started
     const double t1 = bench::Now();

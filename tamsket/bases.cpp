@@ -11,8 +11,8 @@ using namespace plat;
 int Tmobile::update() {
     switch (state) {
     case 1: move(); break;
-    case 2: a += turnspeed; move(); break;
-    case 3: a -= turnspeed; move(); break;
+    case 2: a = wrapAdd(a, turnspeed); move(); break;
+    case 3: a = wrapSub(a, turnspeed); move(); break;
     default: break;
     }
     return 0;
@@ -68,9 +68,9 @@ int Tsprite::draw() {
 
 int Trotater::update() {
     if (state == 1)
-        a += rspeed;
+        a = wrapAdd(a, rspeed);
     else if (state == 2)
-        a -= rspeed;
+        a = wrapSub(a, rspeed);
     return 0;
 }
 

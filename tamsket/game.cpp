@@ -125,10 +125,10 @@ int Tcamera::update() {
     }
     if (static_cast<double>(p.y) - y < top) {
         y = static_cast<float>(static_cast<double>(p.y) - top);
-        _y = static_cast<int>(y);
+        _y = toInt(y);
     } else if (static_cast<double>(p.y) - y > h - bottom) {
         y = static_cast<float>(static_cast<double>(p.y) - h + bottom);
-        _y = static_cast<int>(y);
+        _y = toInt(y);
     }
     return 0;
 }
@@ -218,8 +218,8 @@ int Tgame::drawBg() {
     int my = static_cast<int>(std::fmod(static_cast<double>(player->y), bw));
     for (int i = 0; i <= 6; ++i)
         for (int j = 0; j <= 6; ++j) {
-            int bx = static_cast<int>(static_cast<double>(player->x) - mx - 2.0 * bw + i * bw);
-            int by = static_cast<int>(static_cast<double>(player->y) - my - 2.0 * bw + j * bw);
+            int bx = toInt(static_cast<double>(player->x) - mx - 2.0 * bw + i * bw);
+            int by = toInt(static_cast<double>(player->y) - my - 2.0 * bw + j * bw);
             if (bx > 900 && by > 0)
                 DrawImage(Img_background, static_cast<float>(bx - static_cast<double>(camera->x)),
                           static_cast<float>(by - static_cast<double>(camera->y) - 100), 0);
@@ -248,7 +248,7 @@ int Tgame::run() {
                 player->supported = 1;
                 player->y = static_cast<float>(static_cast<double>(m->y) - (m->h + player->h) / 2);
                 player->gforce = 0.0f;
-                if (player->state != 0) camera->toy(static_cast<int>(static_cast<double>(m->y) - 300 - m->h / 2));
+                if (player->state != 0) camera->toy(toInt(static_cast<double>(m->y) - 300 - m->h / 2));
             }
             m->update();
         }
@@ -269,7 +269,7 @@ int Tgame::run() {
             break;
         case 1:
             player->update();
-            camera->tox(static_cast<int>(static_cast<double>(player->x) - camera->w / 2));
+            camera->tox(toInt(static_cast<double>(player->x) - camera->w / 2));
             break;
         case 0: player->move(); break;
         default: break;

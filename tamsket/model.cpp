@@ -18,7 +18,7 @@ double sy(double wy) { return wy - game->camera->y; }
 
 int Tpoint::ato(const Tpoint& p) {
     double ddx = static_cast<double>(p.x) - x;
-    int dx = static_cast<int>(ddx);
+    int dx = toInt(ddx);
     if (dx == 0) dx = 1;
     double angle = ATan((static_cast<double>(p.y) - y) / dx);
     // The side is judged on the unrounded difference while the division used dx: a point less than
@@ -156,8 +156,8 @@ int Tmodel::react(Tlistener& l) {
     int d = l.data;
     switch (l.reaction) {
     case R_SETSTATE: setState(d); break;
-    case R_ADDSTATE: setState(state + d); break;
-    case R_SUBSTATE: setState(state - d); break;
+    case R_ADDSTATE: setState(wrapAdd(state, d)); break;
+    case R_SUBSTATE: setState(wrapSub(state, d)); break;
     case R_LOWER: setState(1); a = 180; maxY = d; break;
     case R_RAISE: setState(1); a = 0; minY = d; break;
     case R_LEFT: setState(1); a = 270; minX = d; break;

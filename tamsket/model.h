@@ -25,6 +25,11 @@ inline int toInt(double v) {
     return static_cast<int>(v);
 }
 
+// Int sums as the game's ints behave: wrapping round in two's complement, never overflowing (a
+// level may hook ADDSTATE 2147483647, or REVOLVE with a turn speed of 2147483647).
+inline int wrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+inline int wrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
+
 inline constexpr int R_REMOVE = 0;     // leave the world list; the state stays
 inline constexpr int R_SETSTATE = 1;   // setState(data)
 inline constexpr int R_ADDSTATE = 2;   // setState(state + data)

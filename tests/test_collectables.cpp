@@ -122,3 +122,23 @@ TEST(Slot, WaitingAndLockedLookAlikeGreyFilledDoesNot) {
     EXPECT_EQ(waiting, locked);
     EXPECT_NE(waiting, filled);
 }
+
+TEST(Collector, PickedUpAtTheFarEdgeOfTheWorldItsBurstStaysThere) {
+    // Both at the largest or smallest y a script can give: the burst's places and its caption's
+    // rise lie past the int range and must saturate rather than wrap round to the other edge.
+    for (const char* edge : {"2147483647", "-2147483648"}) {
+        const bool below = edge[0] != '-';
+        testing_support::NewGameScript(std::string("put(\"player\", 400, ") + edge + ")\nput(\"collector\", 400, " +
+                                       edge + ")");
+        if (!sounds) sounds = std::make_shared<Tsounds>();
+        auto token = Get<Tcollector>(2);
+        ASSERT_TRUE(token);
+        token->update();
+        ASSERT_EQ(token->active, 0) << edge;
+        token->update();
+        EXPECT_EQ(token->texty > 0, below) << edge << ": " << token->texty;
+        ASSERT_EQ(token->pList.Count(), 20u);
+        for (const auto& p : token->pList) EXPECT_EQ(p->y > 0, below) << edge << ": " << p->y;
+        plat::ResetAudio();
+    }
+}

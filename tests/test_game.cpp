@@ -174,6 +174,25 @@ TEST_F(Game, TheFrameSnapsThePlayerOntoHisSupporterAndAimsTheView) {
     EXPECT_FLOAT_EQ(game->camera->x, p.x - 400);
 }
 
+TEST_F(Game, APlayerAtTheEdgeOfTheIntRangeIsStillFollowedAndDrawn) {
+    // A level may put him anywhere an int reaches; the view's and the background's positions
+    // then lie past that range and must not overflow.
+    const int corners[] = {INT_MAX, INT_MIN};
+    for (int c : corners) {
+        game = std::make_shared<Tgame>();
+        auto& p = *game->player;
+        game->put(game->player, c, c);
+        auto floor = place(c, c, 400, 31);
+        p.y = static_cast<float>(static_cast<double>(floor->y) - (31 + 40) / 2);
+        p.state = 1;
+        for (int i = 0; i < 3; ++i) game->run();
+        EXPECT_EQ(p.supported, 1) << c;
+        const double onScreen = static_cast<double>(p.x) - game->camera->x;
+        EXPECT_GE(onScreen, 0) << c;
+        EXPECT_LE(onScreen, game->camera->w) << c;
+    }
+}
+
 TEST_F(Game, BackgroundTilesOnlyRightOf900AndBelow0) {
     auto tile = std::make_shared<plat::Image>();
     tile->width = tile->height = 200;

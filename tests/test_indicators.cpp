@@ -182,3 +182,13 @@ TEST(Furnace, FlamesDrawTheirNumbersInOrder) {
     EXPECT_EQ(p->t, static_cast<float>(0.02f - 0.03));  // kept: it fades in from below 0
     EXPECT_EQ(plat::RandDraws(), 7u);
 }
+
+TEST(Furnace, FlamesOfAFurnaceAtTheFarEdgeOfTheWorldStayThere) {
+    // Put at the largest y a script can give: the flames' places lie past the int range and must
+    // saturate rather than wrap round to the top of the world.
+    testing_support::NewGameScript("put(\"furnace\", 400, 2147483647)");
+    auto furnace = std::dynamic_pointer_cast<Tfurnace>(game->First());
+    ASSERT_TRUE(furnace);
+    for (int i = 0; i < 5; i++) furnace->makeFire();
+    for (const auto& p : furnace->particles) EXPECT_EQ(p->y, 2147483648.0f);
+}

@@ -159,6 +159,7 @@ TEST(Point, HeadingToOtherPoints) {
         {0, 500, 179},  {0, -57, 1},    {0, 57, 178}, {0, -1, 45},    {0, 1, 135},
         {-0.5f, -1000, 180},  // left of centre by less than a pixel, far above: about 180
         {100, -100, 45},      {-100, 100, 225},
+        {4e9f, 0, 90},  {-4e9f, 0, 270},  // farther apart than an int reaches
     };
     for (const auto& c : cases) {
         Tpoint from, to;
@@ -282,6 +283,32 @@ TEST_F(World, EachReactionCode) {
     EXPECT_EQ(game->get(gone->id), nullptr);
     EXPECT_EQ(gone->state, 4);
     gone->react(rm);  // no longer in the world: nothing happens
+}
+
+TEST_F(World, HugeHookDataWrapsRoundLikeTheGamesInts) {
+    // A level may hook any int as data; sums past the int range wrap round, they do not overflow.
+    auto m = place<Tmobile>(300, 300);
+    Tlistener l;
+    l.reaction = R_ADDSTATE;
+    l.data = 1;
+    m->state = INT_MAX;
+    m->react(l);
+    EXPECT_EQ(m->state, INT_MIN);
+    l.reaction = R_SUBSTATE;
+    m->react(l);
+    EXPECT_EQ(m->state, INT_MAX);
+
+    l.reaction = R_REVOLVE;
+    l.data = INT_MAX;
+    m->react(l);
+    m->update();  // heading 90 + INT_MAX
+    EXPECT_EQ(m->a, INT_MIN + 89);
+    l.reaction = R_REVOLVECC;
+    m->react(l);
+    m->update();
+    EXPECT_EQ(m->a, 270 - INT_MAX);
+    m->update();  // 270 - 2 * INT_MAX, round once more
+    EXPECT_EQ(m->a, 272);
 }
 
 TEST_F(World, AListenerThatRemovesItsOwnModelMidBroadcast) {

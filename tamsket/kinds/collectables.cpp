@@ -32,8 +32,9 @@ int Tusable::doefx(int px, int py) {
     int angle = 0;
     for (int i = 0; i < 20; i++) {
         auto p = std::make_shared<Tparticle>();
-        p->x = static_cast<float>(static_cast<int>(px + 40 * Sin(angle)));
-        p->y = static_cast<float>(static_cast<int>(py - 40 * Cos(angle)));
+        // Saturating, like every conversion of a position: the circle may reach past the int range.
+        p->x = static_cast<float>(toInt(px + 40 * Sin(angle)));
+        p->y = static_cast<float>(toInt(py - 40 * Cos(angle)));
         p->a = angle + 180;
         p->r = 255;
         p->g = Rand(150, 210);
@@ -49,7 +50,7 @@ int Tusable::doefx(int px, int py) {
 
 int Tusable::updateefx() {
     if (active == 0) {
-        texty -= 2;
+        texty = toInt(static_cast<double>(texty) - 2);  // at the top of the int range it stays there
         textalpha = static_cast<float>(static_cast<double>(textalpha) - 0.01);
     }
     for (const TparticlePtr& p : pList) {
@@ -101,7 +102,7 @@ int Tcollector::update() {
     if (active == 1 && touches(*game->player)) {
         game->player->collection += 1;
         sounds->play(Scoins);
-        doefx(static_cast<int>(x), static_cast<int>(y));
+        doefx(toInt(x), toInt(y));
         active = 0;
     }
     if (textalpha < 0.01) {

@@ -28,8 +28,8 @@ void clampState(Tmodel& m) {
 void placeFlame(const Tmodel& furnace, Tparticle& p) {
     const int dy = Rand(1, 15);
     const int dx = Rand(1, 14);
-    p.setXY(static_cast<int>(static_cast<double>(furnace.x) + (dx - 7)),
-            static_cast<int>(static_cast<double>(furnace.y) + dy + 7));
+    // Saturating: a furnace put at the edge of the int range must not overflow the conversion.
+    p.setXY(toInt(static_cast<double>(furnace.x) + (dx - 7)), toInt(static_cast<double>(furnace.y) + dy + 7));
     p.r = 220;
     p.g = Rand(70, 150);
     p.b = 0;

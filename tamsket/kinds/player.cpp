@@ -127,8 +127,8 @@ int Tplayer::draw() {
     if (a == 0 && supported)
         DrawImage(cimg, static_cast<float>(sx), static_cast<float>(sy), 0);
     else if (a == 90)
-        canim->draw(static_cast<int>(sx - 7), static_cast<int>(sy));
+        canim->draw(toInt(sx - 7), toInt(sy));
     else
-        canim->draw(static_cast<int>(sx + 7), static_cast<int>(sy));
+        canim->draw(toInt(sx + 7), toInt(sy));
     return 0;
 }

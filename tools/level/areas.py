@@ -231,9 +231,13 @@ def deck(W):
     for y in range(DECK - 224, DECK - 74, 25):
         W.put("boxs", 2328, y + 12)
     # Chimney 1: a fan set into the deck at 1960 between two walls.
+    # A crate right of the fan stops the walk (x >= 2025); a short hop from there lands on the
+    # fan with no arrow held, so the fan throws him straight up.
     n["fan1"] = W.put("turbine", 1960, DECK + 27)
-    wall_rect(W, 1780, 1940, GALLERY + 24, DECK + 40)
-    wall_rect(W, 2030, 2190, GALLERY + 24, DECK - 84)
+    W.on("boxs", 1993, DECK)
+    W.put("sheet", 1872, DECK + 19)
+    wall_rect(W, 1750, 1910, GALLERY + 24, DECK - 24)
+    wall_rect(W, 2030, 2190, GALLERY + 24, DECK - 300)
 
 
 def gallery(W):
@@ -258,8 +262,9 @@ def gallery(W):
         W.put("boxs", 3300 + 20 + 12, y + 12)
     # Chimney 2: fan in the floor at 3720; the right wall holds the rising player at x <= 3740.
     n["fan2"] = W.put("turbine", 3720, GALLERY + 27)
+    W.on("boxs", 3687, GALLERY)
     W.put("girder", 3700 + 58, GALLERY + 16)
-    wall_rect(W, 3760, 3920, ROOF + 24, GALLERY + 24)
+    wall_rect(W, 3790, 3950, ROOF + 24, GALLERY + 24)
     wall_rect(W, 3500, 3660, ROOF + 24, GALLERY - 84)
     # The collapsing slab beyond the chimney, over the drop to the deck.
     n["floor1"] = W.put("floor1", 4525, 1400)
