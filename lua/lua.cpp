@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "tamsket/model.h"
+
 lua_errorfn lua_showerror = nullptr;
 
 int lua_field::isnum() {
@@ -49,7 +51,8 @@ int lua_register(lua_State* L, const std::string& name, lua_CFunction f) {
 
 const char* luaL_checkstring(lua_State* L, int index) { return luaL_checklstring(L, index, nullptr); }
 
-int luaL_checkint(lua_State* L, int index) { return static_cast<int>(luaL_checknumber(L, index)); }
+// Truncated toward zero; a number beyond the int range saturates instead of overflowing.
+int luaL_checkint(lua_State* L, int index) { return toInt(luaL_checknumber(L, index)); }
 
 const char* lua_tostring(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
 

@@ -1,8 +1,6 @@
 // The level script functions, the table of kinds and the script state a level runs in.
 #include "tamsket/script.h"
 
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -38,8 +36,7 @@ struct Kind {
     std::function<TmodelPtr()> make;
 };
 
-// One row per kind, in the order the kinds are compared. A kind whose class is not built yet is
-// listed as a comment at its place, and put reports it as unknown.
+// One row per kind, in the order the kinds are compared.
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> table = {
         {"boiler", [] { return std::make_shared<Tboiler>(); }},
@@ -179,13 +176,8 @@ private:
 
 // ---- reading arguments ----
 
-int argInt(lua_State* L, int i) {
-    const double d = lua_tonumber(L, i);
-    if (std::isnan(d)) return INT_MIN;
-    if (d >= 2147483647.0) return INT_MAX;
-    if (d <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(d);
-}
+// Truncated toward zero; beyond the int range the nearest end, and a NaN the lowest int.
+int argInt(lua_State* L, int i) { return toInt(lua_tonumber(L, i)); }
 
 std::string argString(lua_State* L, int i) { return lua_bytes(lua_tostring(L, i)); }
 

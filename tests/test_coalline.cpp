@@ -3,6 +3,8 @@
 // bound carrying the player and recentring the view, and never blocks him.
 #include "tests/test_switches_world.h"
 
+#include <climits>
+
 #include "tamsket/kinds/boxes.h"
 #include "tamsket/kinds/coalline.h"
 
@@ -141,6 +143,7 @@ TEST_F(Coal, CartReactions) {
         {R_SETSTATE, 5, 5, {5}},
         {R_ADDSTATE, 2, 2, {}},  // loaded without a word: a furnace hooked to 2 hears nothing
         {R_SUBSTATE, 1, -1, {}},
+        {R_SUBSTATE, INT_MIN, INT_MIN, {}},  // wraps round like the game's 32-bit ints
         {R_REVOLVE, 4, 0, {}},
         {R_REVOLVECC, 4, 0, {}},
     };

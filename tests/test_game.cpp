@@ -182,8 +182,9 @@ TEST_F(Game, APlayerAtTheEdgeOfTheIntRangeIsStillFollowedAndDrawn) {
         game = std::make_shared<Tgame>();
         auto& p = *game->player;
         game->put(game->player, c, c);
-        auto floor = place(c, c, 400, 31);
-        p.y = static_cast<float>(static_cast<double>(floor->y) - (31 + 40) / 2);
+        // Floats are 128 to 256 apart out here: a floor this tall can still hold him.
+        auto floor = place(c, c, 400, 1024);
+        p.y = static_cast<float>(static_cast<double>(floor->y) - 512);
         p.state = 1;
         for (int i = 0; i < 3; ++i) game->run();
         EXPECT_EQ(p.supported, 1) << c;

@@ -2,6 +2,8 @@
 // locked lever, its own reactions, and a script's set(id, 1).
 #include "tests/test_switches_world.h"
 
+#include <climits>
+
 #include "tamsket/kinds/lever.h"
 #include "tamsket/script.h"
 #include "tests/support.h"
@@ -137,6 +139,8 @@ TEST_F(Lever, ItsOwnReactions) {
         {0, R_SETSTATE, 5, 5, {5}},
         {1, R_ADDSTATE, 2, 3, {3}},
         {3, R_SUBSTATE, 1, 2, {2}},
+        {1, R_ADDSTATE, INT_MAX, INT_MIN, {}},  // wraps round like the game's 32-bit ints
+        {-2, R_SUBSTATE, INT_MAX, INT_MAX, {}},
         {0, R_LOWER, 700, 2, {}},  // go keeps the on bit and says nothing
         {1, R_RAISE, 10, 3, {}},
         {-1, R_LEFT, 10, 2, {}},

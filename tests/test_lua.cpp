@@ -1,6 +1,7 @@
 // The Lua binding layer: table builders, value reading, globals and the file runner.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -158,6 +159,18 @@ int checked(lua_State* L) {
     std::string s = luaL_checkstring(L, 2);
     lua_pushstring(L, (std::to_string(n) + s).c_str());
     return 1;
+}
+
+TEST_F(LuaTest, CheckintTruncatesTowardZeroAndSaturatesBeyondTheIntRange) {
+    const struct {
+        double number;
+        int read;
+    } cases[] = {{2.9, 2}, {-2.9, -2}, {3e9, INT_MAX}, {-3e9, INT_MIN}};
+    for (const auto& c : cases) {
+        lua_pushnumber(L, c.number);
+        EXPECT_EQ(luaL_checkint(L, -1), c.read) << c.number;
+        lua_pop(L, 1);
+    }
 }
 
 TEST_F(LuaTest, RegisterAndGlobals) {

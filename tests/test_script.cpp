@@ -247,19 +247,13 @@ TEST_F(ScriptLevel, EveryKindCreatesItsOwnClass) {
         {"wheel", "Twheel"},
     };
     load("script_kinds.level");
-    // A kind that is not built yet is unknown to put; a built one must make exactly its class.
-    const std::vector<std::string> unknown = messages();
+    // Every kind is known to put and makes exactly its class.
+    EXPECT_EQ(messages(), std::vector<std::string>{});
     const std::vector<TmodelPtr> w = world();
-    std::size_t next = 0, reported = 0;
+    std::size_t next = 0;
     int id = 0;
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.kind);
-        const std::string message =
-            std::string("ERROR - Called function put on unknown object type \"") + k.kind + "\"";
-        if (reported < unknown.size() && unknown[reported] == message) {
-            ++reported;
-            continue;
-        }
         ++id;
         Tmodel* m =
             std::string(k.kind) == "player" ? game->player.get() : (next < w.size() ? w[next++].get() : nullptr);
@@ -271,7 +265,7 @@ TEST_F(ScriptLevel, EveryKindCreatesItsOwnClass) {
         EXPECT_STREQ(name, k.cls);
         std::free(name);
     }
-    EXPECT_EQ(reported, unknown.size()) << "a message that is not an unknown kind";
+    EXPECT_EQ(id, 69);
     EXPECT_EQ(next, w.size());
 }
 

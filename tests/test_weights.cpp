@@ -2,6 +2,8 @@
 // sound once in its life, and the row of wheels.
 #include "tests/test_switches_world.h"
 
+#include <climits>
+
 #include "tamsket/img.h"
 #include "tamsket/kinds/weights.h"
 
@@ -37,6 +39,15 @@ TEST_F(Weights, PlacedWeightHangsFromItsAnchorWithTheSizesBox) {
     EXPECT_EQ(other->h, 106);
     EXPECT_EQ(other->linkoffset, 15);
     EXPECT_FLOAT_EQ(game->player->y, 445);  // 500 - (71 + 40) / 2
+}
+
+TEST_F(Weights, PutBeyondTheIntRangeItsOriginAndRestHeightSaturate) {
+    // 2147483647 stored as a float is 2^31: read back as an int it becomes the highest int.
+    auto far = std::make_shared<TweightS>();
+    game->put(far, INT_MAX, INT_MAX);
+    EXPECT_EQ(far->ox, INT_MAX);
+    EXPECT_EQ(far->maxY, INT_MAX);
+    EXPECT_EQ(far->oy, 2147483348);  // 2^31 - 300
 }
 
 TEST_F(Weights, AtItsPlacementHeightStateOneDoesNotSink) {
@@ -155,6 +166,18 @@ TEST_F(Weights, TheWheelRowDrawsSixWheelsFromXMinus55ToXPlus55) {
     EXPECT_TRUE(std::any_of(row_.begin(), row_.end(), [](std::uint8_t v) { return v != 0 && v != 255; }));
     EXPECT_EQ(row_, Drawn([&] { wheels(-55); }));
     EXPECT_NE(row_, Drawn([&] { wheels(-54); }));
+}
+
+TEST_F(Weights, ARowAtTheFarEndOfTheIntRangeStillDrawsAllSixWheels) {
+    auto row = std::make_shared<Twheel>();
+    game->put(row, INT_MAX, 500);  // x is 2^31; the first wheel's centre 2^31 - 55
+    game->camera->x = 2147483008.0f;  // 640 left of 2^31
+    game->camera->y = 300;
+    auto row_ = Drawn([&] { row->draw(); });
+    EXPECT_EQ(row_, Drawn([&] {
+                  for (int i = 0; i < 6; ++i)
+                      plat::DrawImage(Img_wheel, static_cast<float>(640 - 55 + 22 * i), 200, 0);
+              }));
 }
 
 }  // namespace

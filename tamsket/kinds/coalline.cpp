@@ -59,8 +59,8 @@ int Tcart::react(Tlistener& l) {
     int d = l.data;
     switch (l.reaction) {
     case R_SETSTATE: setState(d); break;
-    case R_ADDSTATE: state += d; break;  // written directly: loading this way is not announced
-    case R_SUBSTATE: state -= d; break;
+    case R_ADDSTATE: state = wrapAdd(state, d); break;  // written directly: loading this way is not announced
+    case R_SUBSTATE: state = wrapSub(state, d); break;
     case R_LOWER: go(); a = 180; maxY = d; break;
     case R_RAISE: go(); a = 0; minY = d; break;
     case R_LEFT: go(); a = 270; minX = d; break;
@@ -105,7 +105,7 @@ Tshovel::Tshovel() {
 }
 
 int Tshovel::draw() {
-    if (canim) canim->draw(static_cast<int>(screenX(x)), static_cast<int>(screenY(y)));
+    if (canim) canim->draw(toInt(screenX(x)), toInt(screenY(y)));
     drawChain(img[0], x, y, oy, hoffset, linksize, 0);
     DrawImage(Img_boxL, static_cast<float>(screenX(x)), static_cast<float>(screenY(oy) - 85), 0);
     return 0;

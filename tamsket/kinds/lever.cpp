@@ -58,8 +58,8 @@ int Tlever::react(Tlistener& l) {
     int d = l.data;
     switch (l.reaction) {
     case R_SETSTATE: setState(d); break;
-    case R_ADDSTATE: setState(state + d); break;
-    case R_SUBSTATE: setState(state - d); break;
+    case R_ADDSTATE: setState(wrapAdd(state, d)); break;
+    case R_SUBSTATE: setState(wrapSub(state, d)); break;
     case R_LOWER: go(); a = 180; maxY = d; break;
     case R_RAISE: go(); a = 0; minY = d; break;
     case R_LEFT: go(); a = 270; minX = d; break;

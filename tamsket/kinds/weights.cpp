@@ -29,9 +29,11 @@ void Tsinker::shape(const TImage& picture, int offset) {
 int Tsinker::setXY(int nx, int ny) {
     x = static_cast<float>(nx);
     y = static_cast<float>(ny);
-    ox = static_cast<int>(x);
-    oy = static_cast<int>(y - 300.0);
-    maxY = static_cast<int>(y);
+    // Read back from the stored floats; a weight put at the far end of the int range saturates
+    // there like any model's origin.
+    ox = toInt(x);
+    oy = toInt(y - 300.0);
+    maxY = toInt(y);
     hoffset = 300;
     return 0;
 }
@@ -81,7 +83,8 @@ Twheel::Twheel() {
 
 int Twheel::draw() {
     int wheel = ImageWidth(img[0]);
-    int p = static_cast<int>(static_cast<double>(x) - w / 2 + wheel / 2);
+    // Stepped in double: a row put at the far end of the int range still draws all six wheels.
+    double p = toInt(static_cast<double>(x) - w / 2 + wheel / 2);
     for (int i = 0; i < count; ++i) {
         DrawImage(img[0], static_cast<float>(screenX(p)), static_cast<float>(screenY(y)), 0);
         p += wheel;

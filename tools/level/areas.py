@@ -121,7 +121,7 @@ def hall(W, boiler_pipes):
     floor_row(W, 2440, 5730, HALL)
     wall_rect(W, 2440, 5730, CELLAR, CELLAR + 152)
     # East wall of the hall: the fall from the catwalk's end is held against it (x <= 5380).
-    wall_rect(W, 5400, 5720, CATWALK - 340, HALL)
+    wall_rect(W, 5400, 5720, CATWALK - 340, HALL + 44)
     # Tracks under the two carts, level with the floor.
     for x0, x1 in ((3740, 3910), (5130, 5330)):
         W.put("trackl", x0 + 24, HALL + 8)
@@ -234,9 +234,9 @@ def deck(W):
     # A crate right of the fan stops the walk (x >= 2025); a short hop from there lands on the
     # fan with no arrow held, so the fan throws him straight up.
     n["fan1"] = W.put("turbine", 1960, DECK + 27)
+    n["fan1b"] = W.put("turbine", 1920, DECK + 27)
     W.on("boxs", 1993, DECK)
-    W.put("sheet", 1872, DECK + 19)
-    wall_rect(W, 1750, 1910, GALLERY + 24, DECK - 24)
+    wall_rect(W, 1725, 1885, GALLERY + 24, DECK - 24)
     wall_rect(W, 2030, 2190, GALLERY + 24, DECK - 300)
 
 
@@ -260,11 +260,14 @@ def gallery(W):
     n["button2"] = W.on("button", 3300, GALLERY)
     for y in range(GALLERY - 224, GALLERY - 74, 25):
         W.put("boxs", 3300 + 20 + 12, y + 12)
-    # Chimney 2: fan in the floor at 3720; the right wall holds the rising player at x <= 3740.
-    n["fan2"] = W.put("turbine", 3720, GALLERY + 27)
-    W.on("boxs", 3687, GALLERY)
-    W.put("girder", 3700 + 58, GALLERY + 16)
-    wall_rect(W, 3790, 3950, ROOF + 24, GALLERY + 24)
+    # Chimney 2: two fans in the floor; a crate stops the walk (x <= 3714) and a short hop
+    # lands on a fan with no arrow held (x 3775..3835), so it throws him straight up.
+    n["fan2"] = W.put("turbine", 3780, GALLERY + 27)
+    n["fan2b"] = W.put("turbine", 3820, GALLERY + 27)
+    W.put("sheet", 3722, GALLERY + 19)
+    W.on("boxs", 3747, GALLERY)
+    W.put("girder", 3898, GALLERY + 16)
+    wall_rect(W, 3860, 4020, ROOF + 24, GALLERY - 84)
     wall_rect(W, 3500, 3660, ROOF + 24, GALLERY - 84)
     # The collapsing slab beyond the chimney, over the drop to the deck.
     n["floor1"] = W.put("floor1", 4525, 1400)
@@ -274,8 +277,11 @@ def gallery(W):
 def roof(W):
     """The roof walk: two collectables over braces, the four slots and the clock."""
     n = NOTES
-    W.put("support", 3740, ROOF + 7)
-    floor_row(W, 1300, 3700, ROOF)
+    # The chimney's top opens through one-way supports, so the throw lands on them.
+    floor_row(W, 1300, 3660, ROOF)
+    for cx in (3716, 3828):
+        W.put("support", cx + 60, ROOF + 7)
+    W.put("sheet", 3698, ROOF + 19)
     W.on("brace", 3697 - 12, ROOF)
     n["coinC"] = W.put("collector", 3717, 150)
     W.on("brace", 2711 - 12, ROOF)

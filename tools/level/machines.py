@@ -132,10 +132,10 @@ def build(W):
 
     # Fans: nine on the first button (one in the chimney, eight in the store beside it), four on
     # the second, and one that nothing switches on.
-    fans1 = [n["fan1"]] + [W.put("turbine", 1320 + 52 * i, DECK + 27) for i in range(8)]
+    fans1 = [n["fan1"], n["fan1b"]] + [W.put("turbine", 1320 + 52 * i, DECK + 27) for i in range(7)]
     for f in fans1:
         W.hook(f, n["button1"], 1, SETSTATE, 1)
-    fans2 = [n["fan2"]] + [W.put("turbine", 4000 + 60 * i, GALLERY + 27) for i in range(3)]
+    fans2 = [n["fan2"], n["fan2b"]] + [W.put("turbine", 4060 + 60 * i, GALLERY + 27) for i in range(2)]
     for f in fans2:
         W.hook(f, n["button2"], 1, SETSTATE, 1)
     W.put("turbine", 4200, GALLERY + 27)

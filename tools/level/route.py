@@ -37,11 +37,11 @@ class Route:
         self.ev("press", "space")
         self.wait(air)
 
-    def hop(self, key, hold=20, after=40):
+    def hop(self, key, hold=20, after=40, lift=10):
         """A standing jump, then the arrow once he is clear of what stood beside him: onto a lever,
         button or plate that a wall above it stops him over, or (held longer) over a low wall."""
         self.ev("press", "space")
-        self.wait(10)
+        self.wait(lift)
         self.ev("down", key)
         self.wait(hold)
         self.ev("up", key)
@@ -65,7 +65,7 @@ def route():
     for _ in range(4):
         r.jump(45)
     r.note("Onto the plate: the door beyond it sinks into the floor.")
-    r.walk("right", 40)
+    r.walk("right", 70)
     r.hop("right")
     r.wait(120)
     r.note("Along the catwalk to the first valve bay; six landings open each valve.")
@@ -87,14 +87,14 @@ def route():
     r.ev("up", "right")
     r.wait(10)
     r.note("The coal lever: a first landing lowers the shovel onto the loaded cart.")
-    r.walk("left", 85)
+    r.walk("left", 100)
     r.hop("left")
     r.wait(330)
     r.note("A second landing sends the full shovel west along its rail.")
     r.jump(50)
     shovel_leaves = r.t - 50
     r.note("Over the yard's other lever and on to the furnace lever.")
-    r.walk("left", 15)
+    r.walk("left", 30)
     r.hop("left", 45, 20)
     r.walk("left", 150)
     r.wait(max(0, shovel_leaves + 1402 + 40 - r.t))
@@ -108,7 +108,7 @@ def route():
     r.walk("left", 60)
     button = r.t - 70
     r.note("The button sends the lift and its locked lever down. Wait for them.")
-    r.wait(max(0, button + 833 + 60 - r.t))
+    r.wait(max(0, button + 833 + 200 - r.t))
     r.note("Up onto the lift, along it to the lever, and onto the lever: it rides up the shaft.")
     r.jump(45)
     r.walk("right", 60)
@@ -125,12 +125,12 @@ def route():
     r.note("The fans run. To the crate by the chimney, and a short hop onto the fan: it throws")
     r.note("him up to the gallery.")
     r.walk("left", 100)
-    r.hop("left", 13, 80)
+    r.hop("left", 18, 80, 5)
     r.note("Gallery: against the first brace, a jump onto the spring throws him to a collectable;")
     r.note("drifting right on the way down takes him over the brace.")
     r.walk("right", 40)
     r.ev("press", "space")
-    r.wait(35)                  # the top of the throw, where the collectable hangs
+    r.wait(33)                  # the top of the throw, where the collectable hangs
     r.walk("right", 190)
     r.note("The second spring hangs higher; the same again.")
     r.ev("press", "space")
@@ -139,9 +139,9 @@ def route():
     r.note("The second fan button, then into the second chimney.")
     r.hop("right")
     r.walk("right", 100)
-    r.hop("right", 13, 80)
+    r.hop("right", 18, 80, 5)
     r.note("Roof walk: two collectables over two braces.")
-    r.walk("left", 20)
+    r.walk("left", 35)
     r.jump(45)
     r.hop("left", 40, 20)
     r.walk("left", 200)
