@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "tamsket/model.h"
+#include "platform/maths.h"
 
 lua_errorfn lua_showerror = nullptr;
 
@@ -52,7 +52,7 @@ int lua_register(lua_State* L, const std::string& name, lua_CFunction f) {
 const char* luaL_checkstring(lua_State* L, int index) { return luaL_checklstring(L, index, nullptr); }
 
 // Truncated toward zero; a number beyond the int range saturates instead of overflowing.
-int luaL_checkint(lua_State* L, int index) { return toInt(luaL_checknumber(L, index)); }
+int luaL_checkint(lua_State* L, int index) { return plat::toInt(luaL_checknumber(L, index)); }
 
 const char* lua_tostring(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Trigonometry in degrees and the game's one random number generator.
+#include <climits>
 #include <cstdint>
 
 namespace plat {
@@ -21,5 +22,19 @@ void SeedRnd(std::uint32_t seed);
 constexpr std::uint32_t kRandStartSeed = 0x1234;
 // How many numbers have been drawn since the last seeding (tests count draws with it).
 std::uint64_t RandDraws();
+
+// Float to int as the game converts: truncated toward zero. Values beyond the int range (a level
+// may put an object at 3e9) saturate instead of being undefined.
+inline int toInt(double v) {
+    if (!(v == v)) return INT_MIN;  // NaN
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// Int sums as the game's ints behave: wrapping round in two's complement, never overflowing (a
+// level may hook ADDSTATE 2147483647, or REVOLVE with a turn speed of 2147483647).
+inline int wrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+inline int wrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
 
 }  // namespace plat

@@ -59,8 +59,8 @@ int Tanim::reset() {
 
 int Tsprite::draw() {
     if (canim)
-        canim->draw(static_cast<int>(static_cast<double>(x) - game->camera->x),
-                    static_cast<int>(static_cast<double>(y) - game->camera->y));
+        canim->draw(toInt(static_cast<double>(x) - game->camera->x),
+                    toInt(static_cast<double>(y) - game->camera->y));
     return 0;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <climits>
 // The world object model: points, the base of every object a level can place (Tmodel), the hook
 // record (Tlistener) and the ten reaction codes.
 //
@@ -14,21 +13,14 @@
 
 #include "platform/gfx.h"
 #include "platform/list.h"
+#include "platform/maths.h"
+
+// The game converts and adds as plat does (saturating casts, wrapping sums).
+using plat::toInt;
+using plat::wrapAdd;
+using plat::wrapSub;
 
 // ---- reaction codes: what a hook makes its model do ----
-// Float to int as the game converts: truncated toward zero. Values beyond the int range (a level
-// may put an object at 3e9) saturate instead of being undefined.
-inline int toInt(double v) {
-    if (!(v == v)) return INT_MIN;  // NaN
-    if (v >= 2147483647.0) return INT_MAX;
-    if (v <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(v);
-}
-
-// Int sums as the game's ints behave: wrapping round in two's complement, never overflowing (a
-// level may hook ADDSTATE 2147483647, or REVOLVE with a turn speed of 2147483647).
-inline int wrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-inline int wrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
 
 inline constexpr int R_REMOVE = 0;     // leave the world list; the state stays
 inline constexpr int R_SETSTATE = 1;   // setState(data)

@@ -56,7 +56,7 @@ int Tfloor1::blocks(Tmodel& m, int n) {
     if (state == 5) return 0;  // armed or broken: stops nothing. Its solid flag is not asked.
     const double top = static_cast<double>(y) - h / 2, bottom = static_cast<double>(y) + h / 2;
     if (!(top - 4 < m.y && m.y < bottom + 4)) return 0;
-    if (!(static_cast<int>(std::fabs(static_cast<double>(m.y) - bottom)) > n)) return 0;
+    if (!(toInt(std::fabs(static_cast<double>(m.y) - bottom)) > n)) return 0;
     if (!(static_cast<double>(m.x) - m.w / 2 - 4 < static_cast<double>(x) + w / 2 + 4 &&
           static_cast<double>(m.x) + m.w / 2 + 4 > static_cast<double>(x) - w / 2 - 4))
         return 0;

@@ -159,15 +159,14 @@ def hall(W, boiler_pipes):
     n["cart1"] = W.put("cart", 5227, 5278)
     W.set(n["cart1"], 2)
     n["shovel"] = W.put("shovel", 5227, 5100)
-    n["lev_coal"] = W.put("lever", 4996, 5282)      # lower, then send the shovel west
-    n["lev_show"] = W.put("lever", 4910, 5282)
+    n["lev_coal"] = W.put("lever", 4996, 5282)      # lowers the shovel onto the loaded cart
+    n["lev_show"] = W.put("lever", 4910, 5282)      # sends the full shovel west
     n["lev_furn"] = W.put("lever", 4143, 5284)      # lower the shovel into the furnace cart
     for lv in (n["lev_coal"], n["lev_show"], n["lev_furn"]):
-        W.put("step", lv.x, HALL - 6)               # the lever's foot
         W.set(lv, 1)
     # Hood columns: a jump leftwards from beside the lever is stopped above it.
-    for lv in (n["lev_coal"], n["lev_furn"]):
-        for y in range(5060, 5200, 25):
+    for lv in (n["lev_coal"], n["lev_show"], n["lev_furn"]):
+        for y in range(5060, 5225, 25):
             W.put("boxs", lv.x - 6 - 12, y + 12)     # right edge at lever x - 6
     # Cellar levers (they start on; each runs machinery below the floor).
     n["lev_cellar1"] = W.put("lever", 3875, 5450)
@@ -186,7 +185,7 @@ def hall(W, boiler_pipes):
                                          "meter2", "button"))
     W.hook(shovel, n["lev_coal"], 0, LOWER, 5262)
     W.hook(shovel, c1, 0, RAISE, 5100)
-    W.hook(shovel, n["lev_coal"], 1, LEFT, 3825)
+    W.hook(shovel, n["lev_show"], 0, LEFT, 3825)
     W.hook(shovel, n["lev_furn"], 0, LOWER, 5262)
     W.hook(fur, c0, 2, SETSTATE, 1)
     W.hook(m2, c0, 2, SETSTATE, 100)
@@ -231,11 +230,11 @@ def deck(W):
     for y in range(DECK - 224, DECK - 74, 25):
         W.put("boxs", 2328, y + 12)
     # Chimney 1: a fan set into the deck at 1960 between two walls.
-    # A crate right of the fan stops the walk (x >= 2025); a short hop from there lands on the
+    # A crate right of the fans stops the walk (x >= 2035); a short hop from there lands on the
     # fan with no arrow held, so the fan throws him straight up.
     n["fan1"] = W.put("turbine", 1960, DECK + 27)
     n["fan1b"] = W.put("turbine", 1920, DECK + 27)
-    W.on("boxs", 1993, DECK)
+    W.on("boxs", 2003, DECK)
     wall_rect(W, 1725, 1885, GALLERY + 24, DECK - 24)
     wall_rect(W, 2030, 2190, GALLERY + 24, DECK - 300)
 
@@ -267,7 +266,7 @@ def gallery(W):
     W.put("sheet", 3722, GALLERY + 19)
     W.on("boxs", 3747, GALLERY)
     W.put("girder", 3898, GALLERY + 16)
-    wall_rect(W, 3860, 4020, ROOF + 24, GALLERY - 84)
+    wall_rect(W, 3880, 4040, ROOF + 24, GALLERY - 84)
     wall_rect(W, 3500, 3660, ROOF + 24, GALLERY - 84)
     # The collapsing slab beyond the chimney, over the drop to the deck.
     n["floor1"] = W.put("floor1", 4525, 1400)
