@@ -13,7 +13,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamsket: cannot open the game window: %s\n", e.what());
         return 1;
     }
-    while (shell::Frame()) {
+    try {
+        while (shell::Frame()) {
+        }
+    } catch (const plat::GraphicsError& e) {
+        // Only the way back from full screen to the window can fail here (the display went away):
+        // nothing is left to draw on, so end with a clear line instead of aborting.
+        std::fprintf(stderr, "tamsket: the display was lost: %s\n", e.what());
+        return 1;
     }
     return 0;
 }
