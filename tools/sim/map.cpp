@@ -47,7 +47,8 @@ bool SaveMap(const std::string& path) {
     std::vector<int> count(static_cast<std::size_t>(ow) * oh, 0);
 
     // The world is drawn view by view through the models' own draw, as the frame loop draws it
-    // (the player over the models, burrows over him), and each view is averaged into the map.
+    // (the background first, the player over the models, burrows over him), and each view is
+    // averaged into the map.
     Tcamera& cam = *game->camera;
     const float keepX = cam.x, keepY = cam.y;
     for (double ty = wy0; ty < wy0 + wh; ty += vh)
@@ -56,6 +57,13 @@ bool SaveMap(const std::string& path) {
             cam.y = static_cast<float>(ty);
             plat::CaptureNextFrame();
             plat::Cls();
+            // The background is laid around the player: lay it around this view instead.
+            const float keepPx = game->player->x, keepPy = game->player->y;
+            game->player->x = static_cast<float>(tx + vw / 2);
+            game->player->y = static_cast<float>(ty + vh / 2);
+            game->drawBg();
+            game->player->x = keepPx;
+            game->player->y = keepPy;
             for (auto it = game->begin(); it != game->end(); ++it) {
                 TmodelPtr m = *it;
                 if (cam.sees(*m) && !dynamic_cast<Tburrow*>(m.get())) m->draw();
