@@ -3,6 +3,7 @@
 Heights are the tops of walking surfaces (y grows downwards). The player stands with his centre 20
 pixels above the surface he stands on. Comments give the numbers that make each gate work.
 """
+from scenery import row
 from world import SETSTATE, ADDSTATE, LOWER, RAISE, LEFT, REVOLVE, REVOLVECC
 
 MEADOW = 4172      # the ground of the burrow
@@ -32,15 +33,7 @@ def wall_rect(W, x0, x1, top, bottom, kind="wall1"):
 
 
 def floor_row(W, x0, x1, top, kind="floor2"):
-    w = {"floor2": 400, "support": 112, "wall1": 160, "girder": 115, "sheet": 76,
-         "trackm": 133}[kind]
-    h = {"floor2": 24, "support": 14, "wall1": 76, "girder": 33, "sheet": 38, "trackm": 15}[kind]
-    out = []
-    x = x0
-    while x < x1:
-        out.append(W.put(kind, min(x + w // 2, x1 - w // 2), top + h // 2))
-        x += w
-    return out
+    return row(W, kind, x0, x1, top)
 
 
 def column(W, kind, x, top, bottom, step):
