@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -323,11 +324,20 @@ TEST_F(ScriptLevel, LineRulesOfALevelFile) {
         EXPECT_EQ(game->player->x, 0.0f);
         EXPECT_EQ(game->player->y, 0.0f);
     }
-    // The chunk is named by the level's path and everything is on its line 1.
+    // The chunk is named by the level's path and everything is on its line 1. (Lua shortens a
+    // long chunk name with "...", so this reads a copy at a short path: the checkout's own path
+    // could be any length.)
+    const std::string shortPath = "/tmp/tamsket_print.level";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::LoadBytes(level("script_print.level"), bytes));
+    std::FILE* f = std::fopen(shortPath.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
     game = std::make_shared<Tgame>();
-    load("script_print.level");
-    EXPECT_EQ(messages().at(0), "Error - [string \"" + level("script_print.level") +
-                                    "\"]:1: attempt to call global 'print' (a nil value)");
+    game->Load(shortPath);
+    std::remove(shortPath.c_str());
+    EXPECT_EQ(messages().at(0), "Error - [string \"" + shortPath + "\"]:1: attempt to call global 'print' (a nil value)");
 }
 
 TEST_F(ScriptLevel, HostileLevelsEndWithOneMessageAndARunningGame) {
