@@ -159,22 +159,13 @@ TEST_F(Clock, DrawsTheHandTurnedAboutTheFaceAndLeavesNoRotation) {
     Open();
     game->camera->x = 100;
     game->camera->y = -100;  // the clock's centre at (400, 250) on screen
-    auto painted = [](const std::function<void()>& draw) {
-        plat::CaptureNextFrame();
-        plat::Cls();
-        draw();
-        int w = 0, h = 0;
-        auto px = plat::ReadPixels(w, h);
-        plat::Flip(0);
-        return px;
-    };
-    auto upright = painted([] {
+    auto upright = Painted([] {
         plat::DrawImage(Img_clock, 400, 250, 0);
         plat::DrawImage(Img_clockhand, 400, 250, 0);
     });
     for (int rot : {312, 360}) {
         clock->rot = rot;
-        auto got = painted([&] { clock->draw(); });
+        auto got = Painted([&] { clock->draw(); });
         EXPECT_EQ(plat::GetRotation(), 0.0);
         EXPECT_EQ(got == upright, rot == 360) << rot;
     }

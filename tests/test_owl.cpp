@@ -35,17 +35,6 @@ bool CentredOn(const Tpoint& p) {
     return game->camera->x == static_cast<float>(p.x - 400.0) && game->camera->y == static_cast<float>(p.y - 250.0);
 }
 
-// The pixels of the view after `draw` on a cleared frame.
-std::vector<std::uint8_t> Painted(const std::function<void()>& draw) {
-    plat::CaptureNextFrame();
-    plat::Cls();
-    draw();
-    int w = 0, h = 0;
-    auto px = plat::ReadPixels(w, h);
-    plat::Flip(0);
-    return px;
-}
-
 TEST(Owl, OpeningTakesTheCheeseHidesAndReleasesThePlayer) {
     Open("owl_opening.level");
     auto cheese = Get<Tcheese>(5);

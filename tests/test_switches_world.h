@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,6 +34,17 @@ struct Ear : Tmodel {
     }
     int draw() override { return 0; }
 };
+
+// The pixels of the view after `draw` alone on a cleared, captured frame.
+inline std::vector<std::uint8_t> Painted(const std::function<void()>& draw) {
+    plat::CaptureNextFrame();
+    plat::Cls();
+    draw();
+    int w = 0, h = 0;
+    auto px = plat::ReadPixels(w, h);
+    plat::Flip(0);
+    return px;
+}
 
 inline std::shared_ptr<Ear> Listen(int sender) {
     auto ear = std::make_shared<Ear>();

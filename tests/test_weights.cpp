@@ -140,18 +140,6 @@ TEST_F(Weights, TheDoorSoundsOnceInItsLife) {
     EXPECT_FLOAT_EQ(still->y, 500);
 }
 
-// Draws only `what` into a captured frame and returns its pixels.
-template <class F>
-std::vector<std::uint8_t> Drawn(F what) {
-    plat::CaptureNextFrame();
-    plat::Cls();
-    what();
-    int w = 0, h = 0;
-    auto px = plat::ReadPixels(w, h);
-    plat::Flip(1);
-    return px;
-}
-
 TEST_F(Weights, TheWheelRowDrawsSixWheelsFromXMinus55ToXPlus55) {
     auto row = Get<Twheel>(6);
     ASSERT_TRUE(row);
@@ -162,10 +150,10 @@ TEST_F(Weights, TheWheelRowDrawsSixWheelsFromXMinus55ToXPlus55) {
         for (int i = 0; i < 6; ++i)
             plat::DrawImage(Img_wheel, static_cast<float>(1300 + first + 22 * i - 1000), 500 - 300, 0);
     };
-    auto row_ = Drawn([&] { row->draw(); });
+    auto row_ = Painted([&] { row->draw(); });
     EXPECT_TRUE(std::any_of(row_.begin(), row_.end(), [](std::uint8_t v) { return v != 0 && v != 255; }));
-    EXPECT_EQ(row_, Drawn([&] { wheels(-55); }));
-    EXPECT_NE(row_, Drawn([&] { wheels(-54); }));
+    EXPECT_EQ(row_, Painted([&] { wheels(-55); }));
+    EXPECT_NE(row_, Painted([&] { wheels(-54); }));
 }
 
 TEST_F(Weights, ARowAtTheFarEndOfTheIntRangeStillDrawsAllSixWheels) {
@@ -173,8 +161,8 @@ TEST_F(Weights, ARowAtTheFarEndOfTheIntRangeStillDrawsAllSixWheels) {
     game->put(row, INT_MAX, 500);  // x is 2^31; the first wheel's centre 2^31 - 55
     game->camera->x = 2147483008.0f;  // 640 left of 2^31
     game->camera->y = 300;
-    auto row_ = Drawn([&] { row->draw(); });
-    EXPECT_EQ(row_, Drawn([&] {
+    auto row_ = Painted([&] { row->draw(); });
+    EXPECT_EQ(row_, Painted([&] {
                   for (int i = 0; i < 6; ++i)
                       plat::DrawImage(Img_wheel, static_cast<float>(640 - 55 + 22 * i), 200, 0);
               }));
