@@ -13,8 +13,6 @@ namespace shell {
 // take their real length in frames.
 constexpr std::size_t kAudioFramesPerFrame = kMixRate / 60;
 
-const std::string& LevelPath() { return level; }
-
 std::string ChooseLevel(const std::vector<std::string>& args) {
     if (!args.empty() && args[0].find(".level") != std::string::npos) return args[0];
     return "incbin::fun.level";

@@ -19,7 +19,4 @@ bool Frame();
 // the built-in "incbin::fun.level".
 std::string ChooseLevel(const std::vector<std::string>& args);
 
-// The level address the program plays ("incbin::fun.level" or the path given).
-const std::string& LevelPath();
-
 }  // namespace shell

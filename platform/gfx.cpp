@@ -156,7 +156,6 @@ void AppTitle(const std::string& t) {
     st().title = t;
     if (st().backend) st().backend->setTitle(t);
 }
-const std::string& GetAppTitle() { return st().title; }
 
 void Cls() {
     State& s = st();

@@ -33,7 +33,6 @@ int GraphicsHeight();
 bool GraphicsOpen();
 void EndGraphics();
 void AppTitle(const std::string& title);
-const std::string& GetAppTitle();
 // Clears the back buffer to black.
 void Cls();
 // Shows the frame. sync 1 paces the loop at 60 frames per second (vsync at 60 Hz, otherwise a
