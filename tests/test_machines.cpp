@@ -116,19 +116,40 @@ TEST(Piston, RunsA182FrameCycleBroadcastingTheTopAndTheBottom) {
     EXPECT_EQ(piston->by, piston->minby);
 }
 
-TEST(Piston, ThePlayerRidesItsTop) {
+TEST(Piston, ThePlayerRidesItsTopBothWays) {
+    // Two whole cycles: he stands on the top in every frame, carried up and down with it.
     Level("machines_piston_ride.level");
     auto piston = Get<Tpiston>(2);
     ASSERT_TRUE(piston);
-    float highest = game->player->y;
-    for (int f = 1; f <= 182; f++) {
+    float highest = game->player->y, lowest = game->player->y;
+    for (int f = 1; f <= 364; f++) {
         Frames(1);
         highest = std::min(highest, game->player->y);
-        // Put back on the top every frame; on the way down he falls the pixel it dropped.
-        ASSERT_NEAR(game->player->y, piston->y - 70, 1.0) << "frame " << f;
-        ASSERT_NEAR(game->player->x, 300.0f, 0.0) << "frame " << f;
+        lowest = std::max(lowest, game->player->y);
+        ASSERT_EQ(game->player->supported, 1) << "frame " << f;
+        ASSERT_FLOAT_EQ(game->player->y, piston->y - 70) << "frame " << f;
+        ASSERT_FLOAT_EQ(game->player->x, 300.0f) << "frame " << f;
     }
-    EXPECT_LE(highest, 241.0f);
+    EXPECT_FLOAT_EQ(highest, 240.0f);  // the top's 90-pixel stroke above its rest
+    EXPECT_FLOAT_EQ(lowest, 331.0f);
+}
+
+TEST(Piston, AJumpOnTheDownstrokeLeavesTheTopInEveryFrame) {
+    // The top turns at frame 92 and goes down until 183; a jump pressed in any frame of that
+    // downstroke must be taken, as it is on still ground.
+    for (int pressAt = 93; pressAt <= 182; pressAt++) {
+        Level("machines_piston_ride.level");
+        auto piston = Get<Tpiston>(2);
+        ASSERT_TRUE(piston);
+        Frames(pressAt - 1);
+        ASSERT_EQ(piston->state, 1) << "frame " << pressAt;
+        const float before = game->player->y;
+        testing_support::Press(plat::KEY_SPACE);
+        Frames(1);
+        ASSERT_LT(game->player->y, before - 30) << "jump pressed in frame " << pressAt;
+        Frames(1);
+        ASSERT_EQ(game->player->supported, 0) << "jump pressed in frame " << pressAt;
+    }
 }
 
 TEST(Machines, MakeTheirSoundOnlyWithinHearingRange) {
