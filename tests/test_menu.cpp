@@ -1,6 +1,8 @@
 // The pause menu and the frame loop, driven headless through the pointer and keys.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "menu.h"
 #include "platform/platform.h"
 #include "shell.h"
@@ -11,6 +13,12 @@
 using namespace plat;
 
 namespace {
+
+int g_fired = 0;
+int countFiring() {
+    ++g_fired;
+    return 0;
+}
 
 // One start-up for the whole suite; each test begins from a fresh paused game in the window.
 class Menu : public ::testing::Test {
@@ -106,6 +114,31 @@ TEST_F(Menu, ClickFiresOnReleaseOverTheSameButtonOnly) {
     InjectMouseButton(1, false);
     frame();
     EXPECT_EQ(game->paused, 0);
+}
+
+TEST_F(Menu, AClickInsideOneFrameAndALongPressEachFireOnce) {
+    auto play = button("Play Game");
+    play->fun = countFiring;
+    struct {
+        int heldFrames;
+        const char* what;
+    } cases[] = {
+        {0, "pressed and released between two frames"}, {1, "released in the next frame"}, {40, "held for 40 frames"}};
+    for (const auto& c : cases) {
+        g_fired = 0;
+        InjectMouseMove(400, 220);
+        InjectMouseButton(1, true);
+        for (int i = 0; i < c.heldFrames; ++i) frame();
+        InjectMouseButton(1, false);
+        frame();
+        // A tap is seen held in this frame and released in the next; a longer press fires now.
+        EXPECT_EQ(g_fired, c.heldFrames == 0 ? 0 : 1) << c.what;
+        EXPECT_EQ(play->down, c.heldFrames == 0 ? 1 : 0) << c.what;
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_EQ(g_fired, 1) << c.what << ": fires once";
+        EXPECT_EQ(play->down, 0) << c.what;
+    }
+    play->fun = _play;
 }
 
 TEST_F(Menu, EscTogglesOncePerFrameHoweverOftenPressed) {
