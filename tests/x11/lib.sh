@@ -80,6 +80,75 @@ start_x() {
     use_display "$fd_file" "${2:-}"
 }
 
+# xorg_dummy_available: Xorg and its dummy video driver are installed (Debian's xserver-xorg-core
+# and xserver-xorg-video-dummy). Unlike Xvfb it takes its screen modes from its configuration.
+xorg_dummy_available() {
+    command -v Xorg >/dev/null 2>&1 || return 1
+    [ -e "$(Xorg -showDefaultModulePath 2>&1)/drivers/dummy_drv.so" ]
+}
+
+xorg_alive() {
+    kill -0 "$XORG_PID" 2>/dev/null || fail "Xorg ended while starting; its log: $(tail -5 "$XORG_LOG" 2>/dev/null)"
+    display_ready "$1"
+}
+
+# start_xorg NAME MODELINE...: an Xorg with the dummy driver on a free display, offering the given
+# modes besides the driver's standard ones, the first of them current; openbox on it.
+start_xorg() {
+    local name=$1 conf fd_file modes="" lines="" m
+    shift
+    for m in "$@"; do
+        lines+="    Modeline $m"$'\n'
+        modes+=" $(echo "$m" | awk '{ print $1 }')"
+    done
+    conf=$(mktemp --suffix=.conf)
+    cat >"$conf" <<CONF
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+Section "Monitor"
+    Identifier "Monitor0"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+$lines
+EndSection
+Section "Device"
+    Identifier "Card0"
+    Driver "dummy"
+    VideoRam 65536
+EndSection
+Section "Screen"
+    Identifier "Screen0"
+    Device "Card0"
+    Monitor "Monitor0"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes$modes
+    EndSubSection
+EndSection
+CONF
+    fd_file=$(mktemp)
+    XORG_LOG=$ART/xorg_$name.log
+    Xorg -noreset -nolisten tcp -config "$conf" -logfile "$XORG_LOG" -displayfd 3 3>"$fd_file" </dev/null >/dev/null 2>&1 &
+    XORG_PID=$!
+    PIDS+=($XORG_PID)
+    wait_for "Xorg ($name) to answer" xorg_alive "$fd_file"
+    rm -f "$conf"
+    use_display "$fd_file" wm
+}
+
+# screen_mode: the mode the screen's connected output shows now, as WIDTHxHEIGHT.
+screen_mode() { xrandr --current 2>/dev/null | awk '/^[^ ]/ { on = / connected/ } on && /\*/ { print $1; exit }'; }
+# offers WxH: the screen lists that mode.
+offers() { xrandr --current 2>/dev/null | awk -v m="$1" '/^ / && $1 == m { found = 1 } END { exit !found }'; }
+mode_is() {
+    SEEN="the screen's mode is $(screen_mode)"
+    [ "$(screen_mode)" = "$1" ]
+}
+
 # ---- windows ----
 
 window_mapped() {
