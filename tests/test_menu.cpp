@@ -1,6 +1,9 @@
 // The pause menu and the frame loop, driven headless through the pointer and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "menu.h"
@@ -170,6 +173,48 @@ TEST_F(Menu, QuitEndsTheLoopBeforeAnotherFrame) {
     click(400, 320, 400, 320);
     EXPECT_EQ(game->over, 1);
     EXPECT_FALSE(frame());
+}
+
+// A level that fails to load says so from the very first frame, before the menu has ever set a
+// font: the frame differs from an empty level's exactly where the message line stands.
+TEST(Shell, AFailedLevelShowsItsLineInFrameOne) {
+    std::string dir = testing::TempDir();
+    std::string broken = dir + "menu_broken.level";
+    {
+        std::FILE* f = std::fopen(broken.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs("put(\"floor1\", 100, 100)\nput(\n", f);
+        std::fclose(f);
+    }
+    auto frameOne = [&](const std::string& level, const std::string& png) {
+        auto r = testing_support::Run(testing_support::SimBinary(), {level, "--frames", "1", "--shot", "1:" + png});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return LoadImage(png, 0);
+    };
+    TImage empty = frameOne(testing_support::Source("tests/levels/script_empty.level"), dir + "menu_empty.png");
+    ASSERT_FALSE(empty->empty());
+    struct {
+        std::string level, what;
+    } cases[] = {{dir + "menu_missing.level", "error 404"}, {broken, "a script that does not compile"}};
+    for (const auto& c : cases) {
+        TImage shot = frameOne(c.level, dir + "menu_failed.png");
+        ASSERT_FALSE(shot->empty()) << c.what;
+        const auto &a = shot->pixels[0], &b = empty->pixels[0];
+        int inLine = 0, elsewhere = 0;
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < 800; ++x) {
+                std::size_t i = (static_cast<std::size_t>(y) * 800 + x) * 4;
+                int d = std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
+                if (d <= 60) continue;
+                // The newest line has its top-left at (12, 500 - 24).
+                if (y >= 476 && y < 476 + 12 && x >= 12)
+                    ++inLine;
+                else
+                    ++elsewhere;
+            }
+        EXPECT_GT(inLine, 30) << c.what << ": the message line is drawn in frame 1";
+        EXPECT_EQ(elsewhere, 0) << c.what;
+    }
 }
 
 TEST(Shell, LevelArgumentRule) {
