@@ -12,6 +12,7 @@
 #include "tamsket/game.h"
 #include "tamsket/sounds.h"
 #include "tests/support.h"
+#include "tests/test_switches_world.h"
 
 using namespace plat;
 
@@ -173,6 +174,43 @@ TEST_F(Menu, QuitEndsTheLoopBeforeAnotherFrame) {
     click(400, 320, 400, 320);
     EXPECT_EQ(game->over, 1);
     EXPECT_FALSE(frame());
+}
+
+// The logo's caption is written on the plaque's dark band: no pixel that the caption changes lies
+// on a bright pixel of the picture (its brass frame, cog or title) or beside the picture. Its
+// descenders may hang below the picture's lower edge, where the band ends.
+TEST_F(Menu, LogoCaptionKeepsOffTheBrass) {
+    Tlogo& logo = *menu->logo;
+    logo.update();  // placed; the pointer at (0, 0) is not over it
+    SetImageFont(verdana);
+    auto withCaption = switch_tests::Painted([&] { logo.draw(); });
+    auto pictureOnly = switch_tests::Painted([&] {
+        SetColor(220, 220, 220);
+        DrawImage(logo.img, static_cast<float>(logo.x), static_cast<float>(logo.y), 0);
+        SetColor(255, 255, 255);
+    });
+    const Image& pic = *logo.img;
+    int left = logo.x - static_cast<int>(pic.handleX), top = logo.y - static_cast<int>(pic.handleY);
+    int ink = 0, astray = 0;
+    std::string where;
+    for (int y = 0; y < GAMEHEIGHT; ++y)
+        for (int x = 0; x < GAMEWIDTH; ++x) {
+            std::size_t i = (static_cast<std::size_t>(y) * GAMEWIDTH + x) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(withCaption[i + c]) - int(pictureOnly[i + c])));
+            if (d <= 40) continue;
+            ++ink;
+            int px = x - left, py = y - top;
+            bool clear = px >= 0 && px < pic.width && py >= 0;
+            if (clear && py < pic.height) {
+                const std::uint8_t* p = &pic.pixels[0][(static_cast<std::size_t>(py) * pic.width + px) * 4];
+                clear = p[3] < 40 || std::max({p[0], p[1], p[2]}) <= 60;
+            }
+            if (!clear && astray++ < 8) where += " (" + std::to_string(px) + "," + std::to_string(py) + ")";
+        }
+    EXPECT_GT(ink, 40) << "the caption is drawn";
+    EXPECT_EQ(astray, 0) << "caption pixels over the picture's brass or beside it, in the picture's coordinates:"
+                         << where;
 }
 
 // A level that fails to load says so from the very first frame, before the menu has ever set a
