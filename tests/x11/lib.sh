@@ -18,8 +18,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The X server of the test, once started; a failure says whether it is still there.
+XSERVER_PID=""
 fail() {
-    echo "FAIL: $*" >&2
+    local server=""
+    if [ -n "$XSERVER_PID" ]; then
+        if kill -0 "$XSERVER_PID" 2>/dev/null; then server=" [X server $XSERVER_PID on $DISPLAY running]"; else server=" [X server $XSERVER_PID has ended]"; fi
+    fi
+    echo "FAIL: $*$server" >&2
     exit 1
 }
 
@@ -50,6 +56,7 @@ wait_for() {
 
 display_ready() { [ -s "$1" ] && DISPLAY=":$(head -1 "$1")" xdpyinfo >/dev/null 2>&1; }
 wm_ready() {
+    kill -0 "$WM_PID" 2>/dev/null || fail "openbox ended while starting; it said: $(tail -5 "$ART/openbox.log" 2>/dev/null)"
     SEEN=$(wmctrl -m 2>&1 | head -1)
     wmctrl -m >/dev/null 2>&1
 }
@@ -62,8 +69,9 @@ use_display() {
     export DISPLAY=":$(head -1 "$fd_file")"
     rm -f "$fd_file"
     if [ "${2:-}" = wm ]; then
-        openbox >/dev/null 2>&1 &
-        PIDS+=($!)
+        openbox >"$ART/openbox.log" 2>&1 &
+        WM_PID=$!
+        PIDS+=($WM_PID)
         wait_for "the window manager" wm_ready
     fi
     export SDL_AUDIODRIVER=dummy
@@ -74,9 +82,12 @@ use_display() {
 start_x() {
     local fd_file
     # -displayfd lets the server pick a free display itself, so parallel runs never collide.
+    # -noreset: a server resets when its last client leaves (the check that it answers, one probe
+    # that ends before the next starts) and refuses connections while it does.
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
-    PIDS+=($!)
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$fd_file" >"$ART/xvfb_$TEST_NAME.log" 2>&1 &
+    XSERVER_PID=$!
+    PIDS+=($XSERVER_PID)
     use_display "$fd_file" "${2:-}"
 }
 
@@ -134,6 +145,7 @@ CONF
     XORG_LOG=$ART/xorg_$name.log
     Xorg -noreset -nolisten tcp -config "$conf" -logfile "$XORG_LOG" -displayfd 3 3>"$fd_file" </dev/null >/dev/null 2>&1 &
     XORG_PID=$!
+    XSERVER_PID=$XORG_PID
     PIDS+=($XORG_PID)
     wait_for "Xorg ($name) to answer" xorg_alive "$fd_file"
     rm -f "$conf"
