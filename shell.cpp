@@ -20,6 +20,9 @@ std::string ChooseLevel(const std::vector<std::string>& args) {
 
 void StartUp(const std::vector<std::string>& args) {
     game_startup();
+    // The message lines draw in the current font, which the menu sets only when it first shows,
+    // after the world of frame 1: a level that fails to load must say so from that frame on.
+    SetImageFont(verdana);
     AppTitle("Tamsket");
     level = ChooseLevel(args);
     Graphics(GAMEWIDTH, GAMEHEIGHT, 0, 60, 0);
