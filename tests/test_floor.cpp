@@ -4,7 +4,6 @@
 #include <map>
 #include <string>
 
-#include "tamsket/kinds/boxes.h"
 #include "tamsket/kinds/floor.h"
 #include "tamsket/kinds/machines.h"
 #include "tests/test_machines_world.h"
@@ -38,9 +37,8 @@ int SmallestShardsAfterSeed(std::uint32_t seed) {
 
 TEST(Floor, CollapsesUnderWhatComesToRestOnItAndLetsItFall) {
     for (const std::string mover : {"player", "pushbox", "cheese"}) {
-        int restY = 455;
-        if (mover != "player") restY = 500 - (50 + (mover == "cheese" ? std::make_shared<Tcheese>()->h
-                                                                      : std::make_shared<Tpushbox>()->h)) / 2;
+        // Resting on the slab's top (475): half the summed heights above its centre (cheese 35, box 46).
+        const int restY = mover == "player" ? 455 : mover == "cheese" ? 458 : 452;
         std::string script = "f = put(\"floor1\", 400, 500)\nset(f, 5)\n";
         script += mover == "player" ? "p = put(\"player\", 400, 455)\n"
                                     : "p = put(\"player\", 5000, 5000)\nb = put(\"" + mover + "\", 400, " +
