@@ -325,8 +325,10 @@ TEST(Pictures, FloorAndFan) {
              {
                  {1, 5, 10, 310, 60, "slab in state 0"},
                  {1, 325, 10, 310, 60, "armed slab (5): its picture until it breaks"},
-                 {1, 0, 180, 390, 220, "broken slab: untinted shards turned and scaled, brownish dust; the box falls"},
-                 {10, 0, 180, 390, 220, "the pieces 9 updates on"},
+                 {1, 0, 180, 390, 220,
+                  "armed slab under a box: still whole when drawn, the box breaks it later in the frame"},
+                 {10, 0, 180, 390, 220,
+                  "broken, 9 updates on: untinted shards turned and scaled, brownish dust, the box falling"},
                  {30, 0, 280, 390, 220, "the pieces 29 updates on, shrunk and faded"},
                  {1, 450, 425, 60, 70, "fan off: its picture only"},
                  {1, 560, 170, 80, 325, "running fan: its first puff under the fan picture"},
@@ -350,7 +352,7 @@ TEST(Pictures, CollectablesSlotsAndClock) {
                  {1, 0, 0, 110, 122, "collectable before the falling player reaches it"},
                  {11, 0, 0, 110, 122, "picked up: token gone, 20 gold sparks on a circle of 40 around it"},
                  {12, 0, 0, 110, 122, "the sparks one step inwards, turning"},
-                 {20, 0, 0, 110, 122, "the sparks nine steps on: shrunk past 0, drawn mirrored and fading"},
+                 {20, 0, 0, 110, 122, "the sparks nine steps on: shrunk to 0.18 and fading"},
                  {1, 120, 110, 200, 40,
                   "slots: waiting (0) and locked (-1) grey and faded, 1 plain, 2 turned 5, 3 plain"},
                  {30, 120, 110, 200, 40, "the turning slot at 150 degrees"},
@@ -394,8 +396,8 @@ TEST(Pictures, LiftWeightsWheelsDoorAndBoxes) {
              {
                  {1, 10, 355, 380, 120, "lift with a pushbox and a cheese resting on it"},
                  {1, 400, 0, 190, 420, "weights L, M and S hanging 300 below their anchors, chains over them"},
-                 {1, 615, 5, 50, 445, "weight M being hauled up"},
-                 {100, 615, 5, 50, 445, "99 pixels up: its chain shorter"},
+                 {1, 615, 5, 50, 445, "weight M being hauled up (2): one pixel up"},
+                 {100, 615, 5, 50, 445, "100 pixels up: its chain shorter"},
                  {1, 128, 183, 144, 34, "row of six wheels, centres 22 apart from x - 55"},
                  {1, 719, 62, 42, 116, "door"},
              }}}});

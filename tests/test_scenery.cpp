@@ -133,7 +133,7 @@ TEST_P(StandingDepth, FeetSinkIntoThePicture) {
     Frames(60);
     ASSERT_EQ(Player().supported, 1);
     const double pictureTop = 1000.0 - GetParam().pictureHeight / 2.0;
-    EXPECT_EQ(Player().y + Player().h / 2 - pictureTop, GetParam().sink);
+    EXPECT_EQ(Player().y + 40 / 2 - pictureTop, GetParam().sink);  // his feet: half his 40 below his centre
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StandingDepth,
