@@ -37,22 +37,23 @@ void Park(float x, float y) {
 
 }  // namespace
 
-TEST(Kinds, EachMachineKindMakesItsClassWithItsBox) {
+// Their boxes are in the one table of every kind's box (test_kind_boxes.cpp).
+TEST(Kinds, EachMachineKindMakesItsClass) {
     struct Row {
         const char* kind;
         bool (*is)(Tmodel*);
-        int w, h, solid;
     };
-#define ROW(kind, T, w, h, solid) {kind, [](Tmodel* m) { return dynamic_cast<T*>(m) != nullptr; }, w, h, solid}
+#define ROW(kind, T)                                                   \
+    {                                                                  \
+        kind, [](Tmodel* m) { return dynamic_cast<T*>(m) != nullptr; } \
+    }
     const Row rows[] = {
-        ROW("piston", Tpiston, 10, 100, 1),        ROW("chain", Tchain, 20, 37, 0),
-        ROW("gearxl", TgearXL, 10, 10, 0),         ROW("gearl", TgearL, 10, 10, 0),
-        ROW("gearm", TgearM, 10, 10, 0),           ROW("gears", TgearS, 10, 10, 0),
-        ROW("meter", Tmeter, 57, 57, 1),           ROW("clearpipeh", TclearpipeH, 101, 8, 0),
-        ROW("clearpipev", TclearpipeV, 8, 101, 0), ROW("tank", Ttank, 60, 80, 1),
-        ROW("boiler", Tboiler, 44, 89, 1),         ROW("furnace", Tfurnace, 69, 97, 1),
-        ROW("floor1", Tfloor1, 300, 50, 1),        ROW("turbine", Tturbine, 40, 55, 1),
-        ROW("collector", Tcollector, 25, 24, 0),   ROW("slot", Tslot, 25, 24, 0),
+        ROW("piston", Tpiston), ROW("chain", Tchain),           ROW("gearxl", TgearXL),
+        ROW("gearl", TgearL),   ROW("gearm", TgearM),           ROW("gears", TgearS),
+        ROW("meter", Tmeter),   ROW("clearpipeh", TclearpipeH), ROW("clearpipev", TclearpipeV),
+        ROW("tank", Ttank),     ROW("boiler", Tboiler),         ROW("furnace", Tfurnace),
+        ROW("floor1", Tfloor1), ROW("turbine", Tturbine),       ROW("collector", Tcollector),
+        ROW("slot", Tslot),
     };
 #undef ROW
     for (const Row& r : rows) {
@@ -60,9 +61,6 @@ TEST(Kinds, EachMachineKindMakesItsClassWithItsBox) {
         ASSERT_EQ(game->Count(), 1u) << r.kind;
         Tmodel* m = game->First().get();
         EXPECT_TRUE(r.is(m)) << r.kind;
-        EXPECT_EQ(m->w, r.w) << r.kind;
-        EXPECT_EQ(m->h, r.h) << r.kind;
-        EXPECT_EQ(m->solid, r.solid) << r.kind;
         EXPECT_EQ(m->state, 0) << r.kind;
         EXPECT_EQ(game->output->Count(), 0u) << r.kind;
     }
@@ -113,7 +111,7 @@ TEST(Piston, RunsA182FrameCycleBroadcastingTheTopAndTheBottom) {
     EXPECT_EQ(log, want);
     EXPECT_EQ(top, 310.0f);     // 90 above where it rested
     EXPECT_EQ(bottom, 401.0f);  // one below
-    EXPECT_EQ(piston->by, piston->minby);
+    EXPECT_EQ(piston->by, 35);  // back at the bottom of its stroke
 }
 
 TEST(Piston, ThePlayerRidesItsTopBothWays) {
