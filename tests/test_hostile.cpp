@@ -58,6 +58,11 @@ std::string WriteLevel(const std::string& name, const std::string& text) {
     return path;
 }
 
+// The level file tests/levels/script_hostile_<name>.level when text is empty, else a level of text.
+std::string LevelPath(const std::string& name, const std::string& text) {
+    return text.empty() ? Source("tests/levels/script_hostile_" + name + ".level") : WriteLevel(name, text);
+}
+
 // The line a level stopped by the deadline ends with.
 std::string DeadlineLine(const std::string& path, const std::string& seconds) {
     return "Error - " + script_chunkid(path) + ":1: the level ran for more than " + seconds + " seconds";
@@ -163,7 +168,7 @@ TEST_F(Hostile, RunawayLevelsStopAtTheDeadlineAndKeepWhatTheyBuilt) {
         std::string text;
         std::size_t objects;  // built before the deadline
     } cases[] = {
-        {"spin", "b=put(\"boxs\",1,1) while true do end", 1},
+        {"loop", "", 1},  // "" for the level file script_hostile_<name>.level
         {"concat", kConcatLoop, 1},
         {"compare", kCompareLoop, 1},
         // Stopped while it compiles: nothing of it runs.
@@ -175,7 +180,7 @@ TEST_F(Hostile, RunawayLevelsStopAtTheDeadlineAndKeepWhatTheyBuilt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         script_setdeadline(kShortDeadline);
-        const std::string path = WriteLevel(c.name, c.text);
+        const std::string path = LevelPath(c.name, c.text);
         const auto took = load(path);
         EXPECT_LE(took, bound(kShortDeadline));
         EXPECT_EQ(messages(), std::vector<std::string>{DeadlineLine(path, "0.5")});
@@ -208,6 +213,11 @@ TEST_F(Hostile, BoundsEndWithOneLineAndTheScriptGoesOn) {
          kMaxHooks,
          {"ERROR - Called function hook with the world full (250000 hooks)", "after"}},
         {"doubling", kDoubling, 1, 0, {"Error - not enough memory"}},
+        // A table of ever longer strings (the level file script_hostile_memory.level): the
+        // script's memory runs out first.
+        {"memory", "", 1, 0, {"Error - not enough memory"}},
+        // Precompiled code could break Lua's machine: refused whole.
+        {"binary", "", 0, 0, {"Error - binary chunk refused: " + Source("tests/levels/script_hostile_binary.level")}},
         // 300 lines of 8 MB each: every line keeps 1,000 characters and the mark, and only the
         // newest of them are kept at all (the rest would lie far above the view).
         {"echo_bomb", kEchoBomb, 0, 0, {cut + "..."}, true},
@@ -215,7 +225,8 @@ TEST_F(Hostile, BoundsEndWithOneLineAndTheScriptGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto took = load(WriteLevel(c.name, c.text));
+        const std::string path = LevelPath(c.name, c.text);
+        const auto took = load(path);
         EXPECT_LE(took, bound(kGameDeadline));
         EXPECT_EQ(game->Count(), c.objects);
         EXPECT_EQ(listeners(), c.hooks);
