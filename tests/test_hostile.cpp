@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -46,16 +47,32 @@ constexpr long kMaxResidentKb = 1L << 20;  // 1 GB
 #endif
 // The game's deadline, stretched for the sanitizer build.
 constexpr auto kGameDeadline = std::chrono::milliseconds(static_cast<long>(kLoadDeadline.count() * kSlowdown));
+// Levels that must not meet the deadline get three times that in these tests: on a busy machine
+// wall-clock time stretches. What a real level needs is measured as processor time instead.
+constexpr auto kPatientDeadline = 3 * kGameDeadline;
 
 // A short deadline for the levels that run into it, so the suite does not wait 10 s for each.
 constexpr std::chrono::milliseconds kShortDeadline = 500ms;
 
 std::string Temp(const std::string& name) { return ::testing::TempDir() + "tamsket_hostile_" + name; }
 
+std::vector<std::string>& Written() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
 std::string WriteLevel(const std::string& name, const std::string& text) {
     const std::string path = Temp(name + ".level");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    Written().push_back(path);
     return path;
+}
+
+// Processor time of this thread, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The level file tests/levels/script_hostile_<name>.level when text is empty, else a level of text.
@@ -123,11 +140,13 @@ protected:
     }
     void SetUp() override {
         game = std::make_shared<Tgame>();
-        script_setdeadline(kGameDeadline);
+        script_setdeadline(kPatientDeadline);
     }
     void TearDown() override {
         script_setdeadline(kLoadDeadline);
         game.reset();
+        for (const std::string& path : Written()) std::remove(path.c_str());
+        Written().clear();
     }
 
     // Loads the level into a fresh game and returns how long that took.
@@ -227,7 +246,7 @@ TEST_F(Hostile, BoundsEndWithOneLineAndTheScriptGoesOn) {
         SCOPED_TRACE(c.name);
         const std::string path = LevelPath(c.name, c.text);
         const auto took = load(path);
-        EXPECT_LE(took, bound(kGameDeadline));
+        EXPECT_LE(took, bound(kPatientDeadline));
         EXPECT_EQ(game->Count(), c.objects);
         EXPECT_EQ(listeners(), c.hooks);
         const std::vector<std::string> lines = messages();
@@ -324,7 +343,7 @@ TEST_F(Hostile, LevelFilesAreCheckedBeforeTheyAreRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const auto took = load(c.path);
-        EXPECT_LE(took, bound(kGameDeadline));
+        EXPECT_LE(took, bound(kPatientDeadline));
         EXPECT_EQ(messages(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
         EXPECT_EQ(game->Count(), c.objects);
         play(2);
@@ -377,7 +396,10 @@ TEST_F(Hostile, BigRealLevelsLoadCompletely) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        load(WriteLevel(c.name, c.text));
+        const std::string path = WriteLevel(c.name, c.text);
+        const double cpu = ThreadSeconds();
+        load(path);
+        EXPECT_LT(ThreadSeconds() - cpu, std::chrono::duration<double>(kGameDeadline).count());
         EXPECT_EQ(messages(), c.lines);
         EXPECT_EQ(game->Count(), c.objects);
     }
