@@ -121,9 +121,9 @@ const char kManyHooks[] =
     "l=put(\"lever\",10,10) b=put(\"boxs\",10,10) for i=1,40000 do hook(b,l,1,1,1) end set(l,1) echo(\"after\")";
 // Strings of 4 and 8 million bytes, within the script's largest block, in loops that would run
 // for hours if each instruction were not watched.
-const char kConcatLoop[] = "s=\"x\" for i=1,22 do s=s..s end b=put(\"boxs\",1,1) while true do t=s..s..s end";
+const char kConcatLoop[] = "b=put(\"boxs\",1,1) s=\"x\" for i=1,22 do s=s..s end while true do t=s..s..s end";
 const char kCompareLoop[] =
-    "s=\"\\0\" for i=1,23 do s=s..s end a=s..\"a\" c=s..\"c\" b=put(\"boxs\",1,1) while a<c do end";
+    "b=put(\"boxs\",1,1) s=\"\\0\" for i=1,23 do s=s..s end a=s..\"a\" c=s..\"c\" while a<c do end";
 // Doubles a string past the largest block the script may hold.
 const char kDoubling[] = "b=put(\"boxs\",1,1) s=\"x\" for i=1,28 do s=s..s end echo(\"unreachable\")";
 const char kEchoBomb[] = "s=\"x\" for i=1,23 do s=s..s end for i=1,300 do echo(s) end echo(\"after\")";
@@ -186,27 +186,30 @@ TEST_F(Hostile, RunawayLevelsStopAtTheDeadlineAndKeepWhatTheyBuilt) {
         const char* name;
         std::string text;
         std::size_t objects;  // built before the deadline
+        std::chrono::milliseconds deadline = kShortDeadline;
     } cases[] = {
         {"loop", "", 1},  // "" for the level file script_hostile_<name>.level
         {"concat", kConcatLoop, 1},
         {"compare", kCompareLoop, 1},
         // Stopped while it compiles: nothing of it runs.
         {"and_chain", AndChain(), 0},
-        // Stopped inside a cascade that one set() started: 40,000 reactions, each looking at all
-        // 40,000 hooks; "after" never runs.
-        {"many_hooks", kManyHooks, 2},
+        // Stopped inside the cascade that set() starts: 40,000 reactions, each looking at all 40,000
+        // hooks, take far longer than the deadline, which leaves time for the 40,000 hook() calls.
+        {"many_hooks", kManyHooks, 2, std::chrono::milliseconds(static_cast<long>(3000 * kSlowdown))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        script_setdeadline(kShortDeadline);
+        script_setdeadline(c.deadline);
         const std::string path = LevelPath(c.name, c.text);
         const auto took = load(path);
-        EXPECT_LE(took, bound(kShortDeadline));
-        EXPECT_EQ(messages(), std::vector<std::string>{DeadlineLine(path, "0.5")});
+        EXPECT_LE(took, bound(c.deadline));
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(c.deadline.count()) / 1000);
+        EXPECT_EQ(messages(), std::vector<std::string>{DeadlineLine(path, seconds)});
         EXPECT_EQ(game->Count(), c.objects);
         play(3);
     }
-    // The cascade was under way: the box had reacted.
+    // The cascade was under way: the box had reacted, and "after" never ran.
     EXPECT_EQ(game->Last()->state, 1);
 }
 
