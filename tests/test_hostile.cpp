@@ -471,6 +471,9 @@ const GameCase kGameCases[] = {
     {"17mb", [] { return Named("17mb", std::string(17u << 20, ';')); }, ": larger than 16777216 bytes"},
 };
 
+// Named by its level in the test list.
+void PrintTo(const GameCase& c, std::ostream* os) { *os << c.name; }
+
 class HostileGame : public ::testing::TestWithParam<GameCase> {};
 
 TEST_P(HostileGame, RunsOnWithinTimeAndMemory) {
