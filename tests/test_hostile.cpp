@@ -31,9 +31,10 @@ using testing_support::Source;
 
 // The sanitizer build runs the game's own code several times slower (unoptimised and instrumented;
 // Lua itself, a system library, is not) and keeps freed memory in quarantine for a while, so its
-// figures are looser: three times the deadline for levels that must not meet it, a tenth of the
-// million calls of get (each is some fifteen times slower there), and 2 GB of memory (the 256 MB
-// quarantine and the shadow memory come on top). A cascade of 100,000 reactions takes it seconds.
+// figures are looser: three times the deadline for levels that must not meet it, three seconds
+// past a deadline instead of one, a tenth of the million calls of get (each is some fifteen times
+// slower there), and 2 GB of memory (the 256 MB quarantine and the shadow memory come on top). A
+// cascade of 100,000 reactions takes it seconds.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 constexpr double kSlowdown = 3;
@@ -176,8 +177,9 @@ protected:
         }
         EXPECT_EQ(game->over, 0);
     }
+    // The deadline and a second (three in the sanitizer build).
     static std::chrono::duration<double> bound(std::chrono::milliseconds deadline) {
-        return std::chrono::duration<double>(deadline) + 1s;
+        return std::chrono::duration<double>(deadline) + kSlowdown * std::chrono::duration<double>(1s);
     }
 };
 
