@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "lua/lua.h"
 #include "platform/platform.h"
@@ -151,10 +152,17 @@ int Tmouse::update() {
 
 int Toutput::add(const std::string& text, int error) {
     auto m = std::make_shared<Tmessage>();
-    m->text = text;
+    m->text = text.size() > kMaxText ? text.substr(0, kMaxText) + "..." : text;
     m->error = error;
     m->time = dspTime;
     AddFirst(m);
+    if (Count() >= 2 * kMaxLines) {
+        // Keep the newest kMaxLines: one pass now and then instead of a removal at every line.
+        std::vector<std::shared_ptr<Tmessage>> kept;
+        for (auto it = begin(); it != end() && kept.size() < kMaxLines; ++it) kept.push_back(*it);
+        Clear();
+        for (auto& line : kept) AddLast(std::move(line));
+    }
     return 0;
 }
 
@@ -166,11 +174,15 @@ int Toutput::show(int x, int y) {
             Remove(m.get());
             continue;
         }
-        if (m->time < 500) SetAlpha(m->time / 500.0);
-        if (m->error) SetColor(255, 190, 0);
-        DrawText(m->text, static_cast<float>(x), static_cast<float>(y));
-        SetColor(255, 255, 255);
-        SetAlpha(1.0);
+        // A line that starts two line heights above the view cannot reach into it: it is not
+        // drawn, which after a flood of long lines is most of them.
+        if (y + 2 * TextHeight(m->text) >= 0) {
+            if (m->time < 500) SetAlpha(m->time / 500.0);
+            if (m->error) SetColor(255, 190, 0);
+            DrawText(m->text, static_cast<float>(x), static_cast<float>(y));
+            SetColor(255, 255, 255);
+            SetAlpha(1.0);
+        }
         y -= dspHeight;
         m->time -= 1;
     }
@@ -322,26 +334,47 @@ int Tgame::broadcast(int sender, int state) {
     }
     // After a cut, nothing nests any more in this cascade; the first broadcast still serves the
     // rest of its own listeners, so models that merely watch the trigger still react.
-    if (cut_ && depth_ > 0) return 0;
-    if (depth_ >= kMaxBroadcastDepth) {
-        // A cycle of hooks would nest without end; stop nesting here and say where.
+    if ((cut_ || halted_) && depth_ > 0) return 0;
+    auto cutHere = [&](const std::string& why) {
         TmodelPtr s = get(sender);
         std::string who = std::to_string(sender);
         if (s && !s->class_.empty()) who += " (" + s->class_ + ")";
-        echo("ERROR - hooks nest too deep: sender " + who + " state " + std::to_string(state));
+        echo("ERROR - hooks " + why + ": sender " + who + " state " + std::to_string(state));
         cut_ = true;
+    };
+    if (depth_ >= kMaxBroadcastDepth) {
+        // A cycle of hooks would nest without end; stop nesting here and say where.
+        cutHere("nest too deep");
         return 0;
     }
     ++depth_;
     const bool first = depth_ == 1;
-    for (auto it = begin(); it != end() && (first || !cut_); ++it) {
+    // The pass runs once per reaction of a cascade, so it does little for models and hooks that do
+    // not match (most models have no hooks at all).
+    const auto worldEnd = end();
+    for (auto it = begin(); it != worldEnd && !halted_ && (first || !cut_); ++it) {
+        if ((*it)->listeners.IsEmpty()) continue;
         TmodelPtr m = *it;  // a reaction may remove m; its later listeners are still served
-        for (auto lt = m->listeners.begin(); lt != m->listeners.end() && (first || !cut_); ++lt) {
+        const auto hooksEnd = m->listeners.end();
+        for (auto lt = m->listeners.begin(); lt != hooksEnd && !halted_ && (first || !cut_); ++lt) {
+            const Tlistener& match = **lt;
+            if (match.forsender != sender || match.forstate != state) continue;
+            if (script_overdue()) {
+                halted_ = true;  // the load reports its deadline
+                break;
+            }
+            if (!cut_ && ++reactions_ > kMaxCascadeReactions) {
+                cutHere("react more than " + std::to_string(kMaxCascadeReactions) + " times to one change");
+                if (!first) break;
+            }
             std::shared_ptr<Tlistener> l = *lt;
-            if (l->forsender == sender && l->forstate == state) m->react(*l);
+            m->react(*l);
         }
     }
     --depth_;
-    if (depth_ == 0) cut_ = false;
+    if (depth_ == 0) {
+        cut_ = halted_ = false;
+        reactions_ = 0;
+    }
     return 0;
 }

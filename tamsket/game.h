@@ -60,9 +60,17 @@ public:
     int dspHeight = 12;
     plat::TImageFont dspFont;  // none: the current font
 
+    // A line keeps at most kMaxText characters of its text, then "..." marks the cut: far wider
+    // than any view, and a level could otherwise hand over texts of hundreds of megabytes.
+    static constexpr std::size_t kMaxText = 1000;
+    // Lines are stacked upwards from the newest, and a newer line never dies before an older one,
+    // so a line with more than kMaxLines newer ones stays far above the top of any view for its
+    // whole life. At most twice that many are kept; a flood of lines cannot fill the memory.
+    static constexpr std::size_t kMaxLines = 200;
+
     // Draws every live line (newest at (x, y), older ones higher), counts each down, drops the dead.
     virtual int show(int x, int y);
-    // Adds a line at the front.
+    // Adds a line at the front, its text cut to kMaxText.
     virtual int add(const std::string& text, int error);
 };
 
@@ -104,14 +112,20 @@ public:
     // The first listed model with this id, or null.
     virtual TmodelPtr get(int id);
     // Delivers (sender, state) to every matching listener, in list order and hook order, depth
-    // first. A runaway cycle of hooks is cut at kMaxBroadcastDepth with one "ERROR - " line.
+    // first. A runaway cascade of hooks is cut with one "ERROR - " line when it nests
+    // kMaxBroadcastDepth deep or, counting from its outermost broadcast, has made
+    // kMaxCascadeReactions reactions (a few dozen hooks can branch into billions); a cascade that a
+    // loading level started also ends when the load's deadline passes.
     virtual int broadcast(int sender, int state);
 
     static constexpr int kMaxBroadcastDepth = 1000;
+    static constexpr long kMaxCascadeReactions = 100'000;
 
 private:
-    int depth_ = 0;    // broadcasts nested now
-    bool cut_ = false;  // the current cascade ran into the depth bound
+    int depth_ = 0;        // broadcasts nested now
+    long reactions_ = 0;   // reactions made in the current cascade
+    bool cut_ = false;     // the current cascade ran into a bound
+    bool halted_ = false;  // the current cascade ran into the load's deadline: nothing more reacts
 };
 
 // ---- globals of the game unit ----
