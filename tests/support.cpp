@@ -1,6 +1,7 @@
 #include "tests/support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,6 +96,10 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
 std::string SimBinary() {
     const char* env = std::getenv("TAMSKET_SIM");
     return env ? env : std::string(TAMSKET_BINARY_DIR) + "/tamsket-sim";
+}
+
+std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + "tamsket_" + std::to_string(getpid()) + "_" + name;
 }
 
 }  // namespace testing_support

@@ -23,5 +23,7 @@ struct RunResult {
 RunResult Run(const std::string& program, const std::vector<std::string>& args, double limitSeconds = 0);
 // The tamsket-sim binary of this build.
 std::string SimBinary();
+// A path in the test temp folder that no other test process uses: NAME with this process's id.
+std::string TempPath(const std::string& name);
 
 }  // namespace testing_support

@@ -55,7 +55,7 @@ constexpr auto kPatientDeadline = 3 * kGameDeadline;
 // A short deadline for the levels that run into it, so the suite does not wait 10 s for each.
 constexpr std::chrono::milliseconds kShortDeadline = 500ms;
 
-std::string Temp(const std::string& name) { return ::testing::TempDir() + "tamsket_hostile_" + name; }
+std::string Temp(const std::string& name) { return testing_support::TempPath("hostile_" + name); }
 
 std::vector<std::string>& Written() {
     static std::vector<std::string> paths;

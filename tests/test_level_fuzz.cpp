@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support.h"
 #include "tamsket/game.h"
 #include "tamsket/script.h"
 #include "tamsket/sounds.h"
@@ -232,7 +233,7 @@ TEST(LevelFuzz, EveryGeneratedLevelEndsWithARunningGame) {
     if (!plat::GraphicsOpen()) plat::Graphics(800, 500);
     if (!sounds) sounds = std::make_shared<Tsounds>();  // the frame loop's sound player: machines use it
     script_setdeadline(kDeadline);
-    const std::string path = ::testing::TempDir() + "tamsket_fuzz.level";
+    const std::string path = testing_support::TempPath("fuzz.level");
     const auto start = Clock::now();
     int levels = 0;
     for (std::uint64_t i = 0; Clock::now() - start < kRunFor; ++i, ++levels) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tests/support.h"
 #include "platform/gfx.h"
 #include "platform/gfx_internal.h"
 
@@ -19,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A real picture of w x h pixels, as the encoder writes it.
 Bytes Picture(int w, int h) {
-    const std::string path = ::testing::TempDir() + "tamsket_png_limits.png";
+    const std::string path = testing_support::TempPath("png_limits.png");
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 200);
     EXPECT_TRUE(plat::SavePNG(path, rgba, w, h));
     Bytes bytes;

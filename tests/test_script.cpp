@@ -344,7 +344,7 @@ TEST_F(ScriptLevel, ALevelFourTimesTheBuiltInOneLoadsWithoutMeetingALimit) {
     }
     for (int i = 1; i <= hooks; ++i)
         text += "hook(m" + std::to_string(i) + ",m" + std::to_string(i + 1) + ",1,1,1)\r\n";
-    const std::string path = ::testing::TempDir() + "script_big.level";
+    const std::string path = testing_support::TempPath("script_big.level");
     std::ofstream(path, std::ios::binary) << text;
     game->Load(path);
     EXPECT_TRUE(messages().empty()) << messages().at(0);
