@@ -1,0 +1,149 @@
+// The world pass and loading as the world grows: the built-in level once, twice, four and eight
+// times side by side (worlds.h says how the copies are made), and crowds of 30,000 pressure plates
+// and 30,000 pushable boxes.
+//
+//   bench_world [--benchmark_filter=...]
+//
+// Every measurement runs in a fresh child process (see child.h); the figures are the child's own.
+// The children can be run by hand, for a profile or with fewer frames:
+//   bench_world --child pass LEVEL FRAMES route|still
+//   bench_world --child load LEVEL REPEATS
+// The level files are written to $TMPDIR/tamsket_bench_levels by the benchmarks, or by
+//   bench_world --write-levels
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "bench/replay.h"
+#include "bench/worlds.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr int kScaledFrames = 3600;  // the first minute of the route, as bench_frame plays it
+constexpr int kCrowdFrames = 120;
+
+// ---- children ----
+
+// "pass LEVEL FRAMES route|still": the level started as tamsket-sim starts it, unpaused, and
+// FRAMES frames of it with game->run() timed alone; with "route" the route's events are played
+// (in a scaled level the route walks through copy 0, as in the built-in level).
+int PassChild(const std::string& level, int frames, bool route) {
+    bench::UseHeadless();
+    shell::StartUp({level});
+    if (level.find("scaled") != std::string::npos) bench::ShiftCopyBounds();
+    bench::Play();
+    return bench::PlayFrames(true, frames, route);
+}
+
+// "load LEVEL REPEATS": after the start-up (on the built-in level), a new game made current and
+// LEVEL loaded into it, REPEATS times; only Load is timed.
+int LoadChild(const std::string& level, int repeats) {
+    bench::StartGame();
+    double sum = 0, best = 1e30;
+    for (int i = 0; i < repeats; ++i) {
+        game = std::make_shared<Tgame>();
+        const double t0 = bench::Now();
+        game->Load(level);
+        const double t = bench::Now() - t0;
+        sum += t;
+        best = std::min(best, t);
+    }
+    bench::Put("load_mean", sum / repeats);
+    bench::Put("load_min", best);
+    bench::Put("objects", static_cast<double>(game->Count()));
+    bench::Put("messages", static_cast<double>(game->output->Count()));
+    return 0;
+}
+
+int ChildMain(int argc, char** argv) {
+    const std::string mode = argv[0];
+    const std::string level = argc > 1 ? argv[1] : "";
+    const int n = argc > 2 ? std::atoi(argv[2]) : 0;
+    const std::string how = argc > 3 ? argv[3] : "";
+    if (mode == "pass" && n > 0) return PassChild(level, n, how == "route");
+    if (mode == "load" && n > 0) return LoadChild(level, n);
+    std::fprintf(stderr, "bench: unknown child mode\n");
+    return 2;
+}
+
+// ---- benchmarks ----
+
+void CountersFromPass(benchmark::State& state, const bench::Results& r, double runSum, double worst) {
+    const double its = static_cast<double>(state.iterations());
+    state.counters["frames"] = r.at("frames");
+    state.counters["objects"] = r.at("objects");
+    state.counters["run_us"] = runSum / its * 1e6;
+    state.counters["run_max_us"] = worst * 1e6;
+    state.counters["share_of_frame_pct"] = runSum / its / kFrameSeconds * 100;
+    state.counters["player_x"] = r.at("player_x");
+    state.counters["player_y"] = r.at("player_y");
+}
+
+void PassBenchmark(benchmark::State& state, const std::string& level, int frames, bool route) {
+    std::string error;
+    double runSum = 0, worst = 0;
+    bench::Results r;
+    for (auto _ : state) {
+        r = bench::RunChild("pass '" + level + "' " + std::to_string(frames) + (route ? " route" : " still"), error);
+        if (!error.empty()) return state.SkipWithError(error.c_str());
+        state.SetIterationTime(r["run_mean"]);
+        runSum += r["run_mean"];
+        worst = std::max(worst, r["run_max"]);
+    }
+    CountersFromPass(state, r, runSum, worst);
+}
+
+// Mean world pass per frame over the first minute of the route, in the level n times over.
+void BM_WorldPassScaled(benchmark::State& state) {
+    PassBenchmark(state, bench::Scaled(static_cast<int>(state.range(0))), kScaledFrames, true);
+}
+BENCHMARK(BM_WorldPassScaled)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
+
+// Mean world pass per frame of the 30,000 plates or boxes standing still.
+void BM_WorldPassPlates(benchmark::State& state) { PassBenchmark(state, bench::Plates(), kCrowdFrames, false); }
+void BM_WorldPassBoxes(benchmark::State& state) { PassBenchmark(state, bench::Boxes(), kCrowdFrames, false); }
+BENCHMARK(BM_WorldPassPlates)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldPassBoxes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Loading the level n times over into a fresh game (Load alone, best of 3 in each child).
+void BM_LoadScaled(benchmark::State& state) {
+    std::string error;
+    const std::string level = bench::Scaled(static_cast<int>(state.range(0)));
+    double sum = 0;
+    bench::Results r;
+    for (auto _ : state) {
+        r = bench::RunChild("load '" + level + "' 3", error);
+        if (!error.empty()) return state.SkipWithError(error.c_str());
+        state.SetIterationTime(r["load_min"]);
+        sum += r["load_min"];
+    }
+    state.counters["load_ms"] = sum / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["objects"] = r["objects"];
+    state.counters["messages"] = r["messages"];
+}
+BENCHMARK(BM_LoadScaled)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--child") return ChildMain(argc - 2, argv + 2);
+    if (argc >= 2 && std::string(argv[1]) == "--write-levels") {
+        for (int n : {1, 2, 4, 8}) std::printf("%s\n", bench::Scaled(n).c_str());
+        std::printf("%s\n%s\n", bench::Plates().c_str(), bench::Boxes().c_str());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
