@@ -114,14 +114,15 @@ void BM_WorldPassBoxes(benchmark::State& state) { PassBenchmark(state, bench::Bo
 BENCHMARK(BM_WorldPassPlates)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldPassBoxes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Loading the level n times over into a fresh game (Load alone, best of 3 in each child).
+// Loading the level n times over into a fresh game (Load alone, the best of 10 in each child: a
+// load takes milliseconds, and on a shared machine single ones vary by half).
 void BM_LoadScaled(benchmark::State& state) {
     std::string error;
     const std::string level = bench::Scaled(static_cast<int>(state.range(0)));
     double sum = 0;
     bench::Results r;
     for (auto _ : state) {
-        r = bench::RunChild("load '" + level + "' 3", error);
+        r = bench::RunChild("load '" + level + "' 10", error);
         if (!error.empty()) return state.SkipWithError(error.c_str());
         state.SetIterationTime(r["load_min"]);
         sum += r["load_min"];

@@ -294,8 +294,8 @@ int Tgame::put(const TmodelPtr& m, int x, int y) {
     _uid += 1;
     m->id = _uid;
     m->setXY(x, y);
-    if (auto p = std::dynamic_pointer_cast<Tplayer>(m)) {
-        player = p;
+    if (As<Tplayer>(m.get())) {
+        player = std::static_pointer_cast<Tplayer>(m);
         player->polledInput = polledInput;
     } else {
         AddLast(m);

@@ -36,7 +36,7 @@ bool WorldIndex::Box::finite() const {
 
 void WorldIndex::Hot::remember() {
     x = std::bit_cast<std::uint32_t>(m->x), y = std::bit_cast<std::uint32_t>(m->y);
-    w = m->w, h = m->h, ox = m->ox, oy = m->oy;
+    w = m->w, h = m->h;
 }
 
 bool WorldIndex::mayRevolve(const Tmodel& m) {
@@ -90,18 +90,16 @@ int WorldIndex::add(Tmodel* m, std::int64_t order, Apart kind) {
         list.insert(at, {order, m});
     }
     ++live_;
-    // A world that has grown well past the grid it was made for gets a grid of its size.
-    if (live_ > 2 * builtFor_ + 64)
-        rebuild();
-    else
-        file(slot);
+    // Filed in the grid as it is (before the first frame there is none: the wide list holds it);
+    // the next frame makes a grid of the world's size when it has grown past this one.
+    file(slot);
     return slot;
 }
 
 void WorldIndex::remove(int slot) {
     unfile(slot);
     if (hot_[slot].kind != kOther)
-        std::erase_if(apart_[hot_[slot].kind], [m = hot_[slot].m](const auto& e) { return e.second == m; });
+        std::erase_if(apart_[hot_[slot].kind], [o = items_[slot].order](const auto& e) { return e.first == o; });
     hot_[slot].m = nullptr;
     free_.push_back(slot);
     --live_;

@@ -77,18 +77,18 @@ private:
         bool finite() const;
     };
     // What every frame looks at, packed small: the model and what its region was worked out from
-    // (x and y as bits; the origin only for a model that may revolve). While these stay, so does
-    // the region.
+    // (x and y as bits). While these stay, so does the region. A model that may revolve is looked
+    // at anew every time, its origin being part of its region too.
     struct Hot {
         Tmodel* m = nullptr;  // null: a free slot
         std::uint32_t x = 0, y = 0;
-        int w = 0, h = 0, ox = 0, oy = 0;
+        int w = 0, h = 0;
         bool revolves = false;
         signed char kind = kOther;
         bool unchanged() const {
             return ((std::bit_cast<std::uint32_t>(m->x) ^ x) | (std::bit_cast<std::uint32_t>(m->y) ^ y) |
                     static_cast<std::uint32_t>((m->w ^ w) | (m->h ^ h))) == 0 &&
-                   (!revolves || (m->ox == ox && m->oy == oy));
+                   !revolves;
         }
         void remember();
     };
