@@ -1,5 +1,7 @@
 #pragma once
 // Playing frames of a started game the way the frame loop does, with game->run() timed on its own.
+#include <algorithm>
+
 #include "bench/child.h"
 
 namespace bench {
@@ -37,10 +39,11 @@ inline void PutFingerprint(int frames) {
 
 // Plays `frames` frames of the started, unpaused game, applying the route's events when `route` is
 // set: mirror times game->run() alone, otherwise the whole frame loop pass (shell::Frame) is
-// timed. Prints run_mean, run_max, run_max_frame, frame_mean and the fingerprint.
+// timed. Prints run_mean, run_max (with run_max_frame, and run_max_after_first), frame_mean and the
+// fingerprint.
 inline int PlayFrames(bool mirror, int frames, bool route) {
     sim::InputPlayer input(route ? LoadRoute() : std::vector<sim::InputEvent>{});
-    double sum = 0, worst = 0, frameSum = 0;
+    double sum = 0, worst = 0, worstLater = 0, frameSum = 0;
     int frame = 0, worstFrame = 0;
     while (frame < frames) {
         input.apply(frame + 1);
@@ -52,12 +55,14 @@ inline int PlayFrames(bool mirror, int frames, bool route) {
         ++frame;
         sum += run;
         if (run > worst) worst = run, worstFrame = frame;
+        if (frame > 1) worstLater = std::max(worstLater, run);
         frameSum += whole;
     }
     if (frame == 0) return 4;
     Put("run_mean", sum / frame);
     Put("run_max", worst);
     Put("run_max_frame", worstFrame);
+    Put("run_max_after_first", worstLater);  // the first frame also files the world in its index
     Put("frame_mean", frameSum / frame);
     PutFingerprint(frame);
     return 0;

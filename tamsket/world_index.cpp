@@ -116,7 +116,7 @@ void WorldIndex::clear() {
     live_ = cols_ = rows_ = refiled_ = builtFor_ = 0;
 }
 
-void WorldIndex::file(int slot) {
+void WorldIndex::place(int slot) {
     Hot& s = hot_[slot];
     Item& it = items_[slot];
     s.remember();
@@ -129,13 +129,23 @@ void WorldIndex::file(int slot) {
         it.cx0 = cellX(g.x0), it.cx1 = cellX(g.x1), it.cy0 = cellY(g.y0), it.cy1 = cellY(g.y1);
         it.wide = (it.cx1 - it.cx0 + 1) * (it.cy1 - it.cy0 + 1) > kWideCells;
     }
+}
+
+void WorldIndex::enter(int slot) {
+    const Item& it = items_[slot];
     if (it.wide) {
         wide_.push_back(slot);
         return;
     }
+    const Box& g = it.region;
     const Entry e{down(g.x0), down(g.y0), up(g.x1), up(g.y1), slot};
     for (int cy = it.cy0; cy <= it.cy1; ++cy)
         for (int cx = it.cx0; cx <= it.cx1; ++cx) cells_[static_cast<std::size_t>(cy) * cols_ + cx].push_back(e);
+}
+
+void WorldIndex::file(int slot) {
+    place(slot);
+    enter(slot);
 }
 
 void WorldIndex::unfile(int slot) {
@@ -207,8 +217,21 @@ void WorldIndex::rebuild() {
     rows_ = std::max(1, static_cast<int>(std::ceil(h / cell_)));
     cells_.assign(static_cast<std::size_t>(cols_) * rows_, {});
     wide_.clear();
-    for (int s = 0; s < static_cast<int>(hot_.size()); ++s)
-        if (hot_[s].m) file(s);
+    // Each cell is made as large as it will be first, so that filing a whole world allocates once
+    // per cell.
+    const int n = static_cast<int>(hot_.size());
+    std::vector<int> count(cells_.size(), 0);
+    for (int s = 0; s < n; ++s) {
+        if (!hot_[s].m) continue;
+        place(s);
+        const Item& it = items_[s];
+        if (it.wide) continue;
+        for (int cy = it.cy0; cy <= it.cy1; ++cy)
+            for (int cx = it.cx0; cx <= it.cx1; ++cx) ++count[static_cast<std::size_t>(cy) * cols_ + cx];
+    }
+    for (std::size_t c = 0; c < cells_.size(); ++c) cells_[c].reserve(count[c]);
+    for (int s = 0; s < n; ++s)
+        if (hot_[s].m) enter(s);
     refiled_ = 0;
     builtFor_ = live_;
 }

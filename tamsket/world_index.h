@@ -103,6 +103,8 @@ private:
     static Box reachOf(const Hot& h);
     static bool mayRevolve(const Tmodel& m);
     void file(int slot);
+    void place(int slot);  // works out the region and the cells of the model in `slot`
+    void enter(int slot);  // files it there
     void unfile(int slot);
     void refile(int slot);
     void rebuild();
