@@ -39,12 +39,12 @@ inline void PutFingerprint(int frames) {
 
 // Plays `frames` frames of the started, unpaused game, applying the route's events when `route` is
 // set: mirror times game->run() alone, otherwise the whole frame loop pass (shell::Frame) is
-// timed. Prints run_mean, run_max (with run_max_frame, and run_max_after_first), frame_mean and the
-// fingerprint.
+// timed. Prints run_mean, run_max (with run_max_frame, and run_max_after_first), run_over_frame,
+// frame_mean and the fingerprint.
 inline int PlayFrames(bool mirror, int frames, bool route) {
     sim::InputPlayer input(route ? LoadRoute() : std::vector<sim::InputEvent>{});
     double sum = 0, worst = 0, worstLater = 0, frameSum = 0;
-    int frame = 0, worstFrame = 0;
+    int frame = 0, worstFrame = 0, over = 0;
     while (frame < frames) {
         input.apply(frame + 1);
         double run = 0;
@@ -56,6 +56,7 @@ inline int PlayFrames(bool mirror, int frames, bool route) {
         sum += run;
         if (run > worst) worst = run, worstFrame = frame;
         if (frame > 1) worstLater = std::max(worstLater, run);
+        if (run > 1.0 / 60) ++over;
         frameSum += whole;
     }
     if (frame == 0) return 4;
@@ -63,6 +64,7 @@ inline int PlayFrames(bool mirror, int frames, bool route) {
     Put("run_max", worst);
     Put("run_max_frame", worstFrame);
     Put("run_max_after_first", worstLater);  // the first frame also files the world in its index
+    Put("run_over_frame", over);             // frames whose world pass took more than 1/60 s
     Put("frame_mean", frameSum / frame);
     PutFingerprint(frame);
     return 0;

@@ -89,29 +89,46 @@ void CountersFromPass(benchmark::State& state, const bench::Results& r, double r
     state.counters["run_us"] = runSum / its * 1e6;
     state.counters["run_max_us"] = worst * 1e6;
     state.counters["run_max_after_first_us"] = worstLater * 1e6;
+    state.counters["frames_over_16ms"] = r.at("run_over_frame");  // in the last child
     state.counters["share_of_frame_pct"] = runSum / its / kFrameSeconds * 100;
     state.counters["player_x"] = r.at("player_x");
     state.counters["player_y"] = r.at("player_y");
 }
 
-void PassBenchmark(benchmark::State& state, const std::string& level, int frames, bool route) {
+// Returns the last child's results (empty after an error).
+bench::Results PassBenchmark(benchmark::State& state, const std::string& level, int frames, bool route) {
     std::string error;
     double runSum = 0, worst = 0, worstLater = 0;
     bench::Results r;
     for (auto _ : state) {
         r = bench::RunChild("pass '" + level + "' " + std::to_string(frames) + (route ? " route" : " still"), error);
-        if (!error.empty()) return state.SkipWithError(error.c_str());
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return {};
+        }
         state.SetIterationTime(r["run_mean"]);
         runSum += r["run_mean"];
         worst = std::max(worst, r["run_max"]);
         worstLater = std::max(worstLater, r["run_max_after_first"]);
     }
     CountersFromPass(state, r, runSum, worst, worstLater);
+    return r;
 }
 
-// Mean world pass per frame over the first minute of the route, in the level n times over.
+// Mean world pass per frame over the first minute of the route, in the level n times over. The
+// route plays in copy 0: the player must end where he ends in the built-in level, or the copies
+// have reached into the game.
 void BM_WorldPassScaled(benchmark::State& state) {
-    PassBenchmark(state, bench::Scaled(static_cast<int>(state.range(0))), kScaledFrames, true);
+    const int copies = static_cast<int>(state.range(0));
+    const bench::Results r = PassBenchmark(state, bench::Scaled(copies), kScaledFrames, true);
+    if (copies == 1 || r.empty()) return;
+    std::string error;
+    const std::string frames = std::to_string(kScaledFrames);
+    bench::Results alone = bench::RunChild("pass '" + bench::Scaled(1) + "' " + frames + " route", error);
+    if (!error.empty()) return state.SkipWithError(error.c_str());
+    for (const char* key : {"frames", "player_x", "player_y", "player_state"})
+        if (alone[key] != r.at(key))
+            return state.SkipWithError((std::string("the copies changed the route's ") + key).c_str());
 }
 BENCHMARK(BM_WorldPassScaled)
     ->Arg(1)
