@@ -168,9 +168,9 @@ void Tgame::nearby(const Tmodel& around, F&& visit) {
         if (visit(*m)) return;
 }
 
-// m as a T, or null: dynamic_cast's answer. The frame loop, the camera and the owl ask it of every
-// model in every frame, where dynamic_cast cost as much as all the models' updates together; a
-// model's class never changes, so the answer is worked out once per class and looked up after that.
+// m as a T, or null: dynamic_cast's answer. The owl and the shovel ask it of every model in the
+// frames in which they walk the world, where dynamic_cast cost more than the walk itself; a model's
+// class never changes, so the answer is worked out once per class and looked up after that.
 template <class T>
 T* As(Tmodel* m) {
     if (!m) return nullptr;
