@@ -374,7 +374,9 @@ std::vector<Tmodel*>& Tgame::nearFor(const Tmodel& around) {
 }
 
 void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found) {
-    // Every model within reach is in the answer, and the answer is in list order.
+    // Every model within reach is in the answer, and the answer is in list order. `around` itself
+    // may be left out: it may have moved in its own update before asking, and no kind supports or
+    // blocks itself.
     std::size_t next = 0;
     for (auto it = begin(); it != end(); ++it) {
         Tmodel* m = it->get();
@@ -382,7 +384,7 @@ void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found) {
             ++next;
             continue;
         }
-        if (WorldIndex::withinReach(*m, around))
+        if (m != &around && WorldIndex::withinReach(*m, around))
             Fail("the world index left out model " + std::to_string(m->id) + " near model " +
                  std::to_string(around.id));
     }

@@ -123,7 +123,8 @@ public:
     // listed model. Either way a model left out would have answered no to supports and blocks.
     // The candidates are those of the world as the scan begins: visit may ask supports and blocks
     // (and what they set off), and move `around` in the step that ends the scan, but it adds,
-    // removes and moves no other model.
+    // removes and moves no other model. `around` itself may be left out (a model that has moved
+    // in its own update is filed anew after it): no kind supports or blocks itself.
     template <class F>
     void nearby(const Tmodel& around, F&& visit);
     // The listed burrows, owls or cheeses (the kinds the frame loop and the camera treat apart),

@@ -11,7 +11,9 @@
 // Why a model cannot escape it. A model's box is filed under a region that holds the box with a
 // margin and, for a model hooked to revolve, also its box at its origin (ox, oy):
 // - a model's x, y, w, h change only in its own update (which Tgame::run follows with refresh())
-//   and in the REVOLVE reactions, which put it back on its origin, inside its region;
+//   and in the REVOLVE reactions, which put it back on its origin, inside its region. Within its
+//   own update a model may have left its region when it asks about itself; it is then not in its
+//   own answer, which changes nothing, since no kind supports or blocks itself;
 // - at the start of every frame refreshAll() re-files whatever was moved between frames (a tool
 //   or a test writing fields directly), and looks again at which models may revolve when any
 //   hook has been added or removed anywhere since;
