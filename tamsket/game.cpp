@@ -1,9 +1,9 @@
 #include "tamsket/game.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "lua/lua.h"
@@ -61,16 +61,10 @@ int game_startup() {
 
 namespace {
 
-// m as a T, or null: dynamic_cast's answer. The frame loop and the camera ask it of every model
-// in every frame, where dynamic_cast cost as much as all the models' updates together; a model's
-// class never changes, so the answer is worked out once per class and looked up after that.
-template <class T>
-T* As(Tmodel* m) {
-    if (!m) return nullptr;
-    static std::unordered_map<const std::type_info*, bool> isT;
-    auto [it, fresh] = isT.try_emplace(&typeid(*m), false);
-    if (fresh) it->second = dynamic_cast<T*>(m) != nullptr;
-    return it->second ? static_cast<T*>(m) : nullptr;
+// A broken promise of an index: stop at once, loudly (checked in builds without NDEBUG).
+[[maybe_unused]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "tamsket: %s\n", what.c_str());
+    std::abort();
 }
 
 }  // namespace
@@ -95,17 +89,14 @@ int Tcamera::update() {
     };
     if (p.state < 1) {
         // Opening and ending: every owl centres the view in turn, so the last one in the list decides.
-        for (auto it = game->begin(); it != game->end(); ++it) {
-            if (auto* owl = As<Towl>(it->get())) {
-                if (owl->state > 0)
-                    centreOn(*owl);
-                else
-                    centreOn(p);
-            }
+        for (const auto& [order, owl] : game->apart(WorldIndex::kOwl)) {
+            if (owl->state > 0)
+                centreOn(*owl);
+            else
+                centreOn(p);
         }
         if (p.state == -2)
-            for (auto it = game->begin(); it != game->end(); ++it)
-                if (auto* cheese = As<Tcheese>(it->get())) centreOn(*cheese);
+            for (const auto& [order, cheese] : game->apart(WorldIndex::kCheese)) centreOn(*cheese);
         return 0;
     }
     if (std::fabs(static_cast<double>(p.y) - y - h / 2) < lockrange && p.supported) {
@@ -253,8 +244,19 @@ int Tgame::run() {
     if (polledInput) mouse->update();
     player->supported = 0;
     if (debug == 0) drawBg();
+    // From here to the end of the frame the index answers nearby(); first it files anew whatever
+    // moved since the last frame.
+    index_.refreshAll();
+    struct Frame {
+        bool& on;
+        ~Frame() { on = false; }
+    } frame{indexing_};
+    indexing_ = useIndex;
     for (auto it = begin(); it != end(); ++it) {
-        TmodelPtr m = *it;  // keeps the model alive while its own update removes it
+        Tmodel* m = it->get();  // removed during the pass, it still lives until the pass ends
+        const int slot = it.slot();
+        const bool burrow = index_.burrow(slot);
+        index_.prefetchAhead(slot);
         if (paused == 0) {
             if (m->supports(*player)) {
                 player->supported = 1;
@@ -263,16 +265,14 @@ int Tgame::run() {
                 if (player->state != 0) camera->toy(toInt(static_cast<double>(m->y) - 300 - m->h / 2));
             }
             m->update();
+            // Its update is where a model moves; one that removed itself has left the index.
+            if (it.slot() >= 0) index_.refresh(slot);
         }
-        if (camera->sees(*m) && !As<Tburrow>(m.get())) m->draw();
+        if (camera->sees(*m) && !burrow) m->draw();
     }
     if (paused && player->canim) player->canim->reset();
     player->draw();
-    for (auto it = begin(); it != end(); ++it)
-        if (As<Tburrow>(it->get())) {
-            TmodelPtr m = *it;
-            m->draw();
-        }
+    for (const auto& [order, burrow] : index_.apart(WorldIndex::kBurrow)) burrow->draw();
     if (paused == 0 && complete == 0) {
         camera->update();
         switch (player->state) {
@@ -306,8 +306,8 @@ int Tgame::put(const TmodelPtr& m, int x, int y) {
     _uid += 1;
     m->id = _uid;
     m->setXY(x, y);
-    if (auto p = std::dynamic_pointer_cast<Tplayer>(m)) {
-        player = p;
+    if (As<Tplayer>(m.get())) {
+        player = std::static_pointer_cast<Tplayer>(m);
         player->polledInput = polledInput;
     } else {
         AddLast(m);
@@ -321,9 +321,86 @@ int Tgame::echo(const std::string& text) {
 }
 
 TmodelPtr Tgame::get(int id) {
+    TmodelPtr found;
+    auto f = byId_.find(id);
+    if (f != byId_.end() && f->second->value->id == id) {
+        found = f->second->value;
+    } else {
+        // No model was put under this id, or its id has been written since: the walk decides.
+        for (auto it = begin(); it != end(); ++it)
+            if ((*it)->id == id) {
+                found = *it;
+                break;
+            }
+    }
+#ifndef NDEBUG
     for (auto it = begin(); it != end(); ++it)
-        if ((*it)->id == id) return *it;
-    return nullptr;
+        if ((*it)->id == id) {
+            if (*it != found) Fail("get(" + std::to_string(id) + ") differs from the walk of the list");
+            return found;
+        }
+    if (found) Fail("get(" + std::to_string(id) + ") found a model the walk does not");
+#endif
+    return found;
+}
+
+void Tgame::linked(Node& n) {
+    Tmodel* m = n.value.get();
+    if (!m) return;
+    const WorldIndex::Apart kind = As<Tburrow>(m)   ? WorldIndex::kBurrow
+                                   : As<Towl>(m)    ? WorldIndex::kOwl
+                                   : As<Tcheese>(m) ? WorldIndex::kCheese
+                                                    : WorldIndex::kOther;
+    n.slot = index_.add(m, n.order, kind);
+    if (slotId_.size() <= static_cast<std::size_t>(n.slot)) slotId_.resize(n.slot + 1);
+    slotId_[n.slot] = m->id;
+    // The first node in list order keeps the id: AddLast never displaces one, AddFirst does.
+    auto [f, fresh] = byId_.try_emplace(m->id, &n);
+    if (!fresh && n.order < f->second->order) f->second = &n;
+}
+
+void Tgame::unlinking(Node& n) {
+    if (n.slot < 0) return;
+    auto f = byId_.find(slotId_[n.slot]);
+    // A later model with the same id is found by get's walk from now on.
+    if (f != byId_.end() && f->second == &n) byId_.erase(f);
+    index_.remove(n.slot);
+    n.slot = -1;
+}
+
+void Tgame::cleared() {
+    index_.clear();
+    byId_.clear();
+    slotId_.clear();
+}
+
+std::vector<Tmodel*>& Tgame::nearFor(const Tmodel& around) {
+    if (nearBuffers_.size() <= static_cast<std::size_t>(nearDepth_))
+        nearBuffers_.push_back(std::make_unique<std::vector<Tmodel*>>());
+    std::vector<Tmodel*>& found = *nearBuffers_[nearDepth_++];
+    index_.near(around, found);
+#ifndef NDEBUG
+    checkNear(around, found);
+#endif
+    return found;
+}
+
+void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found) {
+    // Every model within reach is in the answer, and the answer is in list order. `around` itself
+    // may be left out: it may have moved in its own update before asking, and no kind supports or
+    // blocks itself.
+    std::size_t next = 0;
+    for (auto it = begin(); it != end(); ++it) {
+        Tmodel* m = it->get();
+        if (next < found.size() && found[next] == m) {
+            ++next;
+            continue;
+        }
+        if (m != &around && WorldIndex::withinReach(*m, around))
+            Fail("the world index left out model " + std::to_string(m->id) + " near model " +
+                 std::to_string(around.id));
+    }
+    if (next != found.size()) Fail("the world index answered out of list order");
 }
 
 int Tgame::broadcast(int sender, int state) {

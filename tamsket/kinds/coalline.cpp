@@ -130,8 +130,8 @@ int Tshovel::move() {
         y = static_cast<float>(maxY);
         setState(0);
     }
-    for (TmodelPtr m : *game) {
-        auto* cart = dynamic_cast<Tcart*>(m.get());
+    for (const TmodelPtr& m : *game) {
+        auto* cart = As<Tcart>(m.get());
         if (!cart || !cart->blocks(*this, 0)) continue;
         setState(0);
         stepBy(*this, *this, -1.0);
