@@ -134,6 +134,8 @@ public:
         bool operator!=(const iterator& o) const { return n_ != o.n_; }
         // The owner's number kept with the element the iterator stands on (see Node::slot).
         int slot() const { return n_->slot; }
+        // The node the iterator stands on, for an owner that keeps its own index of nodes.
+        Node* node() const { return n_; }
 
     private:
         friend class TList;

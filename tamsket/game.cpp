@@ -334,12 +334,14 @@ TmodelPtr Tgame::get(int id) {
             }
     }
 #ifndef NDEBUG
-    for (auto it = begin(); it != end(); ++it)
-        if ((*it)->id == id) {
-            if (*it != found) Fail("get(" + std::to_string(id) + ") differs from the walk of the list");
-            return found;
-        }
-    if (found) Fail("get(" + std::to_string(id) + ") found a model the walk does not");
+    if (checkThis()) {
+        for (auto it = begin(); it != end(); ++it)
+            if ((*it)->id == id) {
+                if (*it != found) Fail("get(" + std::to_string(id) + ") differs from the walk of the list");
+                return found;
+            }
+        if (found) Fail("get(" + std::to_string(id) + ") found a model the walk does not");
+    }
 #endif
     return found;
 }
@@ -347,6 +349,7 @@ TmodelPtr Tgame::get(int id) {
 void Tgame::linked(Node& n) {
     Tmodel* m = n.value.get();
     if (!m) return;
+    if (!m->listeners.IsEmpty()) hookedStale_ = true;
     const WorldIndex::Apart kind = As<Tburrow>(m)   ? WorldIndex::kBurrow
                                    : As<Towl>(m)    ? WorldIndex::kOwl
                                    : As<Tcheese>(m) ? WorldIndex::kCheese
@@ -360,6 +363,7 @@ void Tgame::linked(Node& n) {
 }
 
 void Tgame::unlinking(Node& n) {
+    if (n.value && !n.value->listeners.IsEmpty()) hookedStale_ = true;
     if (n.slot < 0) return;
     auto f = byId_.find(slotId_[n.slot]);
     // A later model with the same id is found by get's walk from now on.
@@ -368,7 +372,52 @@ void Tgame::unlinking(Node& n) {
     n.slot = -1;
 }
 
+const std::shared_ptr<const Tgame::Hooked>& Tgame::hookedOn(int sender) {
+    static const std::shared_ptr<const Hooked> none = std::make_shared<const Hooked>();
+    if (hookedStale_ || hookedHookEdits_ != plat::TList<Tlistener>::Edits()) {
+        std::unordered_map<int, std::shared_ptr<Hooked>> made;
+        for (auto it = begin(); it != end(); ++it) {
+            Node* n = it.node();
+            int last = 0;
+            bool any = false;
+            for (const auto& l : n->value->listeners) {
+                // A model goes in once per sender, however many of its hooks name it.
+                if (any && l->forsender == last) continue;
+                auto& list = made[l->forsender];
+                if (!list) list = std::make_shared<Hooked>();
+                if (list->empty() || list->back() != n) list->push_back(n);
+                last = l->forsender;
+                any = true;
+            }
+        }
+        hooked_.clear();
+        for (auto& [s, list] : made) hooked_.emplace(s, std::move(list));
+        hookedHookEdits_ = plat::TList<Tlistener>::Edits();
+        hookedStale_ = false;
+    }
+    auto f = hooked_.find(sender);
+    const std::shared_ptr<const Hooked>& found = f == hooked_.end() ? none : f->second;
+#ifndef NDEBUG
+    if (checkThis(false)) checkHooked(sender, *found);
+#endif
+    return found;
+}
+
+void Tgame::checkHooked(int sender, const Hooked& found) {
+    std::size_t next = 0;
+    for (auto it = begin(); it != end(); ++it) {
+        bool hooked = false;
+        for (const auto& l : (*it)->listeners) hooked = hooked || l->forsender == sender;
+        if (!hooked) continue;
+        if (next >= found.size() || found[next] != it.node())
+            Fail("the hooks on sender " + std::to_string(sender) + " left out model " + std::to_string((*it)->id));
+        ++next;
+    }
+    if (next != found.size()) Fail("the hooks on sender " + std::to_string(sender) + " name a model that has none");
+}
+
 void Tgame::cleared() {
+    hookedStale_ = true;
     index_.clear();
     byId_.clear();
     slotId_.clear();
@@ -380,7 +429,7 @@ std::vector<Tmodel*>& Tgame::nearFor(const Tmodel& around) {
     std::vector<Tmodel*>& found = *nearBuffers_[nearDepth_++];
     index_.near(around, found);
 #ifndef NDEBUG
-    checkNear(around, found);
+    if (checkThis()) checkNear(around, found);
 #endif
     return found;
 }
@@ -426,12 +475,15 @@ int Tgame::broadcast(int sender, int state) {
     }
     ++depth_;
     const bool first = depth_ == 1;
-    // The pass runs once per reaction of a cascade, so it does little for models and hooks that do
-    // not match (most models have no hooks at all).
-    const auto worldEnd = end();
-    for (auto it = begin(); it != worldEnd && !halted_ && (first || !cut_); ++it) {
-        if ((*it)->listeners.IsEmpty()) continue;
-        TmodelPtr m = *it;  // a reaction may remove m; its later listeners are still served
+    // The pass runs once per reaction of a cascade, so it looks only at the models hooked to this
+    // sender. Reactions add no hooks and no models with hooks; a model they remove is passed over
+    // from then on, as the walk of the list passes over it. The walk held here keeps the nodes of
+    // removed models until the pass is over.
+    const auto holdNodes = begin();
+    const std::shared_ptr<const Hooked> hooked = hookedOn(sender);
+    for (auto n = hooked->begin(); n != hooked->end() && !halted_ && (first || !cut_); ++n) {
+        if (!(*n)->live) continue;
+        TmodelPtr m = (*n)->value;  // a reaction may remove m; its later listeners are still served
         const auto hooksEnd = m->listeners.end();
         for (auto lt = m->listeners.begin(); lt != hooksEnd && !halted_ && (first || !cut_); ++lt) {
             const Tlistener& match = **lt;

@@ -143,6 +143,14 @@ public:
     // in list order. Not to be held while models are added or removed.
     const WorldIndex::Ordered& apart(WorldIndex::Apart kind) const { return index_.apart(kind); }
 
+    // Builds without NDEBUG check answers of the world index, of `get` and of the hooks on a sender
+    // against walks of the whole list. A walk costs what the index saves, so checking every answer
+    // would make a long play quadratic in the world again: one answer in `checkEvery` is checked
+    // (a prime, so that no loop's period keeps meeting only unchecked answers), and every answer of
+    // the world index and `get` in a world of up to 256 models; 1 checks all, 0 none. (The hooks'
+    // check walks every hook as well, and one model may hold 40,000 of them.)
+    static inline unsigned checkEvery = 31;
+
 protected:
     void linked(Node& n) override;
     void unlinking(Node& n) override;
@@ -151,6 +159,11 @@ protected:
 private:
     // The candidates for nearby(), in a buffer of their own for each nesting of it.
     std::vector<Tmodel*>& nearFor(const Tmodel& around);
+    // Whether this answer is one that builds without NDEBUG check (see checkEvery).
+    bool checkThis(bool smallWorldsAll = true) {
+        return checkEvery != 0 && ((smallWorldsAll && Count() <= 256) || ++answers_ % checkEvery == 0);
+    }
+    unsigned answers_ = 0;
     // Checks an answer of the index against the whole list (builds without NDEBUG).
     void checkNear(const Tmodel& around, const std::vector<Tmodel*>& found);
 
@@ -162,6 +175,16 @@ private:
     std::vector<std::unique_ptr<std::vector<Tmodel*>>> nearBuffers_;
     int nearDepth_ = 0;
 
+    // The listed models that hold a hook on a sender, in list order: all that a broadcast from it
+    // has to look at. Made by one walk of the world when a broadcast finds it stale: after a hook
+    // was added or removed anywhere, or a model with hooks joined or left the world.
+    using Hooked = std::vector<Node*>;
+    const std::shared_ptr<const Hooked>& hookedOn(int sender);
+    // Checks hookedOn's answer against a walk of the world (builds without NDEBUG).
+    void checkHooked(int sender, const Hooked& found);
+    std::unordered_map<int, std::shared_ptr<const Hooked>> hooked_;
+    std::uint64_t hookedHookEdits_ = 0;  // TList<Tlistener>::Edits() when hooked_ was made
+    bool hookedStale_ = true;
 
     int depth_ = 0;        // broadcasts nested now
     long reactions_ = 0;   // reactions made in the current cascade

@@ -195,9 +195,6 @@ TEST_F(Hostile, RunawayLevelsStopAtTheDeadlineAndKeepWhatTheyBuilt) {
         {"compare", kCompareLoop, 1},
         // Stopped while it compiles: nothing of it runs.
         {"and_chain", AndChain(), 0},
-        // Stopped inside the cascade that set() starts: 40,000 reactions, each looking at all 40,000
-        // hooks, take far longer than the deadline, which leaves time for the 40,000 hook() calls.
-        {"many_hooks", kManyHooks, 2, std::chrono::milliseconds(static_cast<long>(3000 * kSlowdown))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,8 +208,6 @@ TEST_F(Hostile, RunawayLevelsStopAtTheDeadlineAndKeepWhatTheyBuilt) {
         EXPECT_EQ(game->Count(), c.objects);
         play(3);
     }
-    // The cascade was under way: the box had reacted, and "after" never ran.
-    EXPECT_EQ(game->Last()->state, 1);
 }
 
 TEST_F(Hostile, BoundsEndWithOneLineAndTheScriptGoesOn) {
@@ -398,6 +393,8 @@ TEST_F(Hostile, BigRealLevelsLoadCompletely) {
          "b=put(\"boxs\",1,1) n=0 for i=1," + std::to_string(kGets) + " do n=n+get(b).id end echo(n)",
          1,
          {std::to_string(kGets)}},
+        // 40,000 reactions of one box, each asking only the models hooked to the lever.
+        {"many_hooks", kManyHooks, 2, {"after"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,9 +447,7 @@ const GameCase kGameCases[] = {
     {"cascade_load", [] { return Named("cascade_load", CascadeAtLoad()); }, "message ERROR - hooks react more than",
      kSlowBuildsDeadline},
     {"cascade_play", [] { return Named("cascade_play", CascadeInPlay()); }, "message ERROR - hooks react more than"},
-    // A cascade of seconds: on a fast machine it may end before the deadline, and "after" runs.
-    {"many_hooks", [] { return Named("many_hooks", kManyHooks); }, "the level ran for more than 10 seconds",
-     "message after"},
+    {"many_hooks", [] { return Named("many_hooks", kManyHooks); }, "message after"},
     {"echo_bomb", [] { return Named("echo_bomb", kEchoBomb); }, "message after"},
     {"kind_bomb", [] { return Named("kind_bomb", kKindBomb); }, "message after"},
     {"world_full", [] { return Named("world_full", kWorldFull); }, "message after", kSlowBuildsDeadline},

@@ -209,6 +209,12 @@ std::vector<std::string> Play(const std::string& level, bool indexed) {
 
 // The game with the index and the game walking the whole list for every scan run the same.
 TEST(WorldIndex, RandomWorldsRunAsWithTheWholeListWalked) {
+    // Builds that check the index's answers check all of them here.
+    struct CheckAll {
+        unsigned sampled = Tgame::checkEvery;
+        CheckAll() { Tgame::checkEvery = 1; }
+        ~CheckAll() { Tgame::checkEvery = sampled; }
+    } checkAll;
     for (int seed = 1; seed <= 6; ++seed) {
         const std::string level = RandomLevel(seed);
         const auto indexed = Play(level, true), walked = Play(level, false);
