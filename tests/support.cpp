@@ -98,8 +98,28 @@ std::string SimBinary() {
     return env ? env : std::string(TAMSKET_BINARY_DIR) + "/tamsket-sim";
 }
 
+namespace {
+
+// Removes every path TempPath handed out when the test program ends, whatever a test left there.
+class RemoveTempPaths : public ::testing::Environment {
+public:
+    static std::vector<std::string>& paths() {
+        static std::vector<std::string> p;
+        return p;
+    }
+    void TearDown() override {
+        for (const std::string& p : paths()) std::remove(p.c_str());
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kRemoveTempPaths =
+    ::testing::AddGlobalTestEnvironment(new RemoveTempPaths);
+
+}  // namespace
+
 std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + "tamsket_" + std::to_string(getpid()) + "_" + name;
+    std::string path = ::testing::TempDir() + "tamsket_" + std::to_string(getpid()) + "_" + name;
+    RemoveTempPaths::paths().push_back(path);
+    return path;
 }
 
 }  // namespace testing_support

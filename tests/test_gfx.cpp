@@ -21,7 +21,7 @@ namespace {
 using RGBA = std::array<int, 4>;
 constexpr RGBA kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 
-std::string tempPath(const std::string& name) { return ::testing::TempDir() + "gfx_" + std::to_string(getpid()) + "_" + name; }
+std::string tempPath(const std::string& name) { return testing_support::TempPath("gfx_" + name); }
 
 // Writes a PNG (3 channels: RGB, no alpha; 4: RGBA) whose pixel (x, y) is f(x, y); 16-bit files
 // store each value twice (v * 257), and `gamma` above 0 adds a gAMA chunk.
