@@ -18,25 +18,11 @@ constexpr double kFrameSeconds = 1.0 / 60;
 
 // ---- children ----
 
-// One pass of shell::Frame, step for step, with game->run() timed on its own. In a frame that is
-// not captured the headless back end drops every drawing call, so game->run() is the world pass:
-// the models' support tests and updates, the player and the camera (plus handing the dropped
-// drawing calls over). The parent checks that this replay ends where shell::Frame's does.
-bool MirroredFrame(double& runSeconds) {
-    using namespace plat;
-    if (AppTerminate()) return false;
-    Cls();
-    if (KeyHit(KEY_ESCAPE)) game->pause();
-    if (game->over) return false;
-    soundtrack->play();
-    const double t0 = bench::Now();
-    game->run();
-    runSeconds = bench::Now() - t0;
-    if (game->paused) menu->show();
-    Flip(1);
-    if (Headless()) MixAudio(kMixRate / 60);
-    return true;
-}
+// One pass of shell::Frame with game->run() timed on its own. In a frame that is not captured the
+// headless back end drops every drawing call, so game->run() is the world pass: the models' support
+// tests and updates, the player and the camera (plus handing the dropped drawing calls over). The
+// parent checks that this replay ends where shell::Frame's does.
+bool MirroredFrame(double& runSeconds) { return bench::LoopPass(1, runSeconds); }
 
 // Where the replay ended, to compare the two ways of running it.
 void PutFingerprint(int frames) {

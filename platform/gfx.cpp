@@ -28,6 +28,7 @@ struct State {
     int maskR = 0, maskG = 0, maskB = 0;
     bool captureNext = false, captured = false;
     std::vector<DisplayMode> headlessModes{{1024, 640, 32, 60}, {1024, 768, 32, 60}};
+    std::function<void(const TracedQuad&)> trace;
 };
 
 State& st() {
@@ -104,6 +105,10 @@ namespace gfx {
 void EmitQuad(Image* img, int frame, float x, float y, float left, float top, float w, float h) {
     const State& s = st();
     if (!s.open) return;
+    const gfx::Colour colour = colourNow();
+    if (s.trace)
+        s.trace({img, frame, x, y, left, top, w, h, s.rotation, s.sx, s.sy, colour.r, colour.g, colour.b, colour.a,
+                 s.blend});
     double rad = s.rotation * 3.14159265358979323846 / 180.0;
     double c = std::cos(rad), sn = std::sin(rad);
     // Scale first, then turn clockwise on screen (y grows downwards).
@@ -115,7 +120,7 @@ void EmitQuad(Image* img, int frame, float x, float y, float left, float top, fl
         q.v[i] = {static_cast<float>(x + ax * lx[i] + bx * ly[i]), static_cast<float>(y + ay * lx[i] + by * ly[i]), tu[i], tv[i]};
     q.img = img;
     q.frame = frame;
-    q.colour = colourNow();
+    q.colour = colour;
     q.blend = blendOf(s.blend);
     s.backend->quad(q);
 }
@@ -286,5 +291,7 @@ bool SaveFrame(const std::string& path) {
     std::vector<std::uint8_t> px = ReadPixels(w, h);
     return SavePNG(path, px, w, h);
 }
+
+void TraceQuads(std::function<void(const TracedQuad&)> trace) { st().trace = std::move(trace); }
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 // The display and the 2D drawing layer. One drawing state (colour, alpha, blend, rotation, scale,
 // font) is shared by every drawing call; nothing resets it behind the caller's back.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -120,5 +121,20 @@ bool FrameCaptured();
 std::vector<std::uint8_t> ReadPixels(int& w, int& h);
 bool SavePNG(const std::string& path, const std::vector<std::uint8_t>& rgba, int w, int h);
 bool SaveFrame(const std::string& path);
+
+// ---- tracing (benchmark tools) ----
+// One quad as a drawing call asked for it, before anything that cannot reach the screen is left
+// out: frame `frame` of `img` (a plain rectangle when null), whose local box (left, top, w, h),
+// taken about the anchor (x, y), is scaled, turned, tinted and blended with the drawing state.
+struct TracedQuad {
+    const Image* img;
+    int frame;
+    float x, y, left, top, w, h;
+    double rotation, sx, sy;
+    std::uint8_t r, g, b, a;
+    int blend;
+};
+// Hands every quad drawn from now on to `trace` as well; an empty function stops the tracing.
+void TraceQuads(std::function<void(const TracedQuad&)> trace);
 
 }  // namespace plat
