@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/preload.h"
 
 namespace plat {
 
@@ -235,12 +236,17 @@ bool Convert(Sound& s) {
 
 }  // namespace
 
+Sound DecodeSound(const std::vector<std::uint8_t>& bytes) {
+    Sound sound;
+    if (!StreamIntact(bytes) || !Decode(bytes, sound) || sound.samples.empty() || !Convert(sound)) return Sound();
+    return sound;
+}
+
 TSound LoadSound(const std::string& address, int /*flags: the game never loops a sound*/) {
     auto sound = std::make_shared<Sound>();
+    if (preload::TakeSound(address, *sound)) return sound;
     std::vector<std::uint8_t> bytes;
-    if (!LoadBytes(address, bytes) || !StreamIntact(bytes) || !Decode(bytes, *sound) || sound->samples.empty() ||
-        !Convert(*sound))
-        *sound = Sound();
+    if (LoadBytes(address, bytes)) *sound = DecodeSound(bytes);
     return sound;
 }
 

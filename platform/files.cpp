@@ -60,6 +60,17 @@ bool IncbinAdd(const std::string& name) {
 
 void IncbinClear() { registry().clear(); }
 
+void ReleaseEmbeddedPages() { ReleaseBuiltPages(); }
+
+bool RegisteredBytes(const std::string& address, const std::uint8_t*& data, std::size_t& size) {
+    if (address.rfind(kIncbin, 0) != 0) return false;
+    auto it = registry().find(address.substr(sizeof(kIncbin) - 1));
+    if (it == registry().end()) return false;
+    data = static_cast<const std::uint8_t*>(it->second.data);
+    size = it->second.size;
+    return true;
+}
+
 bool LoadBytes(const std::string& address, std::vector<std::uint8_t>& out) {
     out.clear();
     if (address.rfind(kIncbin, 0) == 0) {

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/gfx_internal.h"
 #include "platform/input.h"
+#include "platform/preload.h"
 
 namespace plat {
 
@@ -54,11 +55,18 @@ gfx::Colour colourNow() {
 }
 
 // Cuts `count` cells of cw x ch from a decoded picture, row by row from the top left, starting at
-// cell `first`. Leaves the image empty when the picture holds fewer cells.
-void cutFrames(Image& img, const std::vector<std::uint8_t>& rgba, int pw, int ph, int cw, int ch, int first, int count) {
+// cell `first`, and may take `rgba` over. Leaves the image empty when the picture holds fewer cells.
+void cutFrames(Image& img, std::vector<std::uint8_t>& rgba, int pw, int ph, int cw, int ch, int first, int count) {
     if (cw <= 0 || ch <= 0 || first < 0 || count <= 0) return;
     int cols = pw / cw, rows = ph / ch;
     if (static_cast<long long>(first) + count > static_cast<long long>(cols) * rows) return;
+    img.width = cw;
+    img.height = ch;
+    img.frames = count;
+    if (count == 1 && cw == pw && ch == ph) {  // the whole picture is the frame: take it as it is
+        img.pixels.push_back(std::move(rgba));
+        return;
+    }
     img.pixels.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         int cell = first + i, cx = cell % cols * cw, cy = cell / cols * ch;
@@ -68,18 +76,20 @@ void cutFrames(Image& img, const std::vector<std::uint8_t>& rgba, int pw, int ph
             std::copy_n(rgba.begin() + ((static_cast<std::ptrdiff_t>(cy) + y) * pw + cx) * 4, cw * 4,
                         out.begin() + static_cast<std::ptrdiff_t>(y) * cw * 4);
     }
-    img.width = cw;
-    img.height = ch;
-    img.frames = count;
 }
 
 TImage load(const std::string& address, int flags, int cw, int ch, int first, int count) {
     auto img = std::make_shared<Image>();
     if (flags == -1) flags = MASKEDIMAGE | FILTEREDIMAGE;
-    std::vector<std::uint8_t> bytes, rgba;
-    int w = 0, h = 0;
-    bool hadAlpha = false;
-    if (!LoadBytes(address, bytes) || !gfx::DecodePNG(bytes, w, h, rgba, hadAlpha)) return img;
+    preload::Picture p;
+    if (!preload::TakePicture(address, p)) {
+        std::vector<std::uint8_t> bytes;
+        p.ok = LoadBytes(address, bytes) && gfx::DecodePNG(bytes, p.w, p.h, p.rgba, p.hadAlpha);
+    }
+    if (!p.ok) return img;
+    std::vector<std::uint8_t>& rgba = p.rgba;
+    const int w = p.w, h = p.h;
+    const bool hadAlpha = p.hadAlpha;
     const State& s = st();
     if ((flags & MASKEDIMAGE) && !hadAlpha && s.maskSet) {
         for (std::size_t i = 0; i < rgba.size(); i += 4)
@@ -140,6 +150,10 @@ void Graphics(int w, int h, int depth, int rate, int) {
     s.w = w;
     s.h = h;
     s.open = true;
+}
+
+void PrepareGraphics(int w, int h, int depth, int rate) {
+    if (!st().open) chosen().prepare(w, h, depth, rate);
 }
 
 bool GraphicsModeExists(int w, int h, int depth, int rate) { return chosen().modeExists(w, h, depth, rate); }

@@ -19,6 +19,10 @@ struct GraphicsError : std::runtime_error {
 // depth 0 opens a window of w x h; any other depth opens full screen at that size.
 // Throws GraphicsError when the mode cannot be opened.
 void Graphics(int w, int h, int depth = 0, int rate = 60, int flags = 0);
+// Makes ready, hidden, the display that Graphics is about to open with the same arguments, so
+// that the work of opening it can overlap other start-up work; Graphics then only shows it. The
+// display is not open until then. A display that cannot be made ready is left to Graphics.
+void PrepareGraphics(int w, int h, int depth = 0, int rate = 60);
 // 0 for depth or rate means any.
 // A display that reports no refresh rate (Xvfb) matches any rate; a 24-bit display counts as 32.
 bool GraphicsModeExists(int w, int h, int depth = 0, int rate = 0);

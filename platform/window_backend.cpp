@@ -24,6 +24,25 @@ struct TextureSet {
 class Window final : public Backend {
 public:
     void open(int w, int h, int depth, int rate) override {
+        if (window_ && prepared_ == Mode{w, h, depth, rate}) {  // made by prepare(): it only needs showing
+            prepared_ = {};
+            SDL_ShowWindow(window_);
+            return;
+        }
+        prepared_ = {};
+        make(w, h, depth, rate, 0);
+    }
+    void prepare(int w, int h, int depth, int rate) override {
+        if (window_) return;
+        try {
+            make(w, h, depth, rate, SDL_WINDOW_HIDDEN);
+            prepared_ = {w, h, depth, rate};
+        } catch (const GraphicsError&) {
+            close();
+        }
+    }
+    // Opens the window and its renderer; `hidden` is 0 or SDL_WINDOW_HIDDEN.
+    void make(int w, int h, int depth, int rate, Uint32 hidden) {
         if (!initVideo()) throw GraphicsError(std::string("Unable to open the display: ") + SDL_GetError());
         if (w <= 0 || h <= 0) throw GraphicsError("Unable to open a display of " + std::to_string(w) + "x" + std::to_string(h));
         if (depth != 0 && !modeExists(w, h, depth, rate))
@@ -31,7 +50,7 @@ public:
         close();
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        Uint32 flags = SDL_WINDOW_OPENGL | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
+        Uint32 flags = SDL_WINDOW_OPENGL | hidden | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) throw GraphicsError(std::string("Unable to open the window: ") + SDL_GetError());
         if (depth != 0) {
@@ -210,6 +229,11 @@ private:
         if (deadline_ > now) std::this_thread::sleep_until(deadline_);
     }
 
+    // The size, depth and rate prepare() made the hidden window for.
+    struct Mode {
+        int w = 0, h = 0, depth = 0, rate = 0;
+        bool operator==(const Mode&) const = default;
+    } prepared_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string title_;
