@@ -126,8 +126,15 @@ void EmitQuad(Image* img, int frame, float x, float y, float left, float top, fl
     Quad q;
     const float lx[4] = {left, left + w, left + w, left}, ly[4] = {top, top, top + h, top + h};
     const float tu[4] = {0, w, w, 0}, tv[4] = {0, 0, h, h};
-    for (int i = 0; i < 4; ++i)
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
         q.v[i] = {static_cast<float>(x + ax * lx[i] + bx * ly[i]), static_cast<float>(y + ay * lx[i] + by * ly[i]), tu[i], tv[i]};
+        x0 = i ? std::min(x0, q.v[i].x) : q.v[i].x, x1 = i ? std::max(x1, q.v[i].x) : q.v[i].x;
+        y0 = i ? std::min(y0, q.v[i].y) : q.v[i].y, y1 = i ? std::max(y1, q.v[i].y) : q.v[i].y;
+    }
+    // A pixel is drawn only where its centre lies inside the quad, so a quad whose box stays off
+    // the display draws nothing: it is not sent at all.
+    if (x1 <= 0 || y1 <= 0 || x0 >= s.w || y0 >= s.h) return;
     q.img = img;
     q.frame = frame;
     q.colour = colour;
