@@ -31,9 +31,10 @@ std::vector<std::string> StartUpFiles() {
 }  // namespace
 
 void StartUp(const std::vector<std::string>& args) {
-    // The platform starts first: the pictures and sounds below are decoded on worker threads while
-    // the window is made, hidden until Graphics shows it. The game's own start-up then takes them,
-    // on this thread and in its own order.
+    // The platform starts first: its display system (before any thread), then the pictures and
+    // sounds below are decoded on worker threads while the window is made, hidden until Graphics
+    // shows it. The game's own start-up then takes them, on this thread and in its own order.
+    StartGraphics();
     DecodeAhead(StartUpFiles());
     PrepareGraphics(GAMEWIDTH, GAMEHEIGHT, 0, 60);
     game_startup();

@@ -159,6 +159,8 @@ void Graphics(int w, int h, int depth, int rate, int) {
     s.open = true;
 }
 
+void StartGraphics() { chosen().start(); }
+
 void PrepareGraphics(int w, int h, int depth, int rate) {
     if (!st().open) chosen().prepare(w, h, depth, rate);
 }

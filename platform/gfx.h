@@ -19,6 +19,10 @@ struct GraphicsError : std::runtime_error {
 // depth 0 opens a window of w x h; any other depth opens full screen at that size.
 // Throws GraphicsError when the mode cannot be opened.
 void Graphics(int w, int h, int depth = 0, int rate = 60, int flags = 0);
+// Starts the display system without opening a display. Starting it may start other programs
+// (a session bus), which a process does safely only before it runs threads of its own: call it
+// before anything starts threads. Graphics and PrepareGraphics start it themselves when needed.
+void StartGraphics();
 // Makes ready, hidden, the display that Graphics is about to open with the same arguments, so
 // that the work of opening it can overlap other start-up work; Graphics then only shows it. The
 // display is not open until then. A display that cannot be made ready is left to Graphics.

@@ -34,6 +34,7 @@ public:
         prepared_ = {};
         make(w, h, depth, rate, 0);
     }
+    void start() override { initVideo(); }
     void prepare(int w, int h, int depth, int rate) override {
         if (window_) return;
         try {
