@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ using TChannel = std::shared_ptr<Channel>;
 TSound LoadSound(const std::string& address, int flags = 0);
 // The sound in `bytes`, a whole Ogg Vorbis stream, decoded and converted as LoadSound does it; an
 // empty sound when the bytes do not decode.
-Sound DecodeSound(const std::vector<std::uint8_t>& bytes);
+Sound DecodeSound(std::span<const std::uint8_t> bytes);
 TChannel AllocChannel();
 // Plays on a fresh free channel and returns it; an empty sound plays nothing and returns null.
 TChannel PlaySound(const TSound& sound);

@@ -1,10 +1,16 @@
 #include "platform/preload.h"
 
 #include <SDL.h>
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -30,29 +36,63 @@ struct Job {
 // The decoding that loading does, for one job; runs on a worker, or on the loading thread when
 // it takes a job that no worker has started.
 void Run(Job& job) {
-    std::vector<std::uint8_t> bytes(job.data, job.data + job.size);
     if (job.kind == Job::PictureJob) {
+        const std::vector<std::uint8_t> bytes(job.data, job.data + job.size);
         preload::Picture& p = job.picture;
         p.ok = gfx::DecodePNG(bytes, p.w, p.h, p.rgba, p.hadAlpha);
     } else {
-        job.sound = DecodeSound(bytes);
+        job.sound = DecodeSound({job.data, job.size});
     }
 }
+
+// A thread on a stack of its own, unmapped when the thread is joined: a stack kept in the C
+// library's cache would keep every page the decoders touched.
+class Worker {
+public:
+    explicit Worker(std::function<void()> body) : body_(std::move(body)) {
+        stack_ = mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        if (stack_ != MAP_FAILED) {
+            mprotect(stack_, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE);  // a guard at the far end
+            pthread_attr_setstack(&attr, stack_, kStack);
+        }
+        started_ = pthread_create(
+                       &thread_, &attr,
+                       [](void* self) -> void* {
+                           static_cast<Worker*>(self)->body_();
+                           return nullptr;
+                       },
+                       this) == 0;
+        pthread_attr_destroy(&attr);
+        if (!started_) body_();  // no thread to be had: do the work here
+    }
+    ~Worker() {
+        if (started_) pthread_join(thread_, nullptr);
+        if (stack_ != MAP_FAILED) munmap(stack_, kStack);
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+private:
+    static constexpr std::size_t kStack = 2 << 20;
+    std::function<void()> body_;
+    void* stack_ = MAP_FAILED;
+    pthread_t thread_{};
+    bool started_ = false;
+};
 
 struct Ahead {
     std::mutex lock;
     std::condition_variable done;
     std::deque<Job> jobs;  // in the order of the loads; a deque keeps references stable
     std::size_t next = 0;  // the first job no one has started
-    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<Worker>> workers;
     unsigned workerCount = std::max(1u, std::thread::hardware_concurrency());
 
     ~Ahead() { join(); }
 
-    void join() {
-        for (std::thread& t : workers) t.join();
-        workers.clear();
-    }
+    void join() { workers.clear(); }
 
     // The next queued job, marked running; null when none is left. Called with the lock held.
     Job* claim() {
@@ -135,13 +175,20 @@ void DecodeAhead(const std::vector<std::string>& addresses) {
             ++added;
         }
     }
+    // The workers allocate from the one arena of the main thread: arenas of their own would keep
+    // what the decoders freed, which the C library does not give back from the top of an arena.
+    // The process keeps it so; its other threads (the audio callback, the renderer's) allocate
+    // next to nothing.
+    if (added) mallopt(M_ARENA_MAX, 1);
     const std::size_t threads = std::min<std::size_t>(a.workerCount, added);
-    for (std::size_t i = 0; i < threads; ++i) a.workers.emplace_back([&a] { a.work(); });
+    for (std::size_t i = 0; i < threads; ++i) a.workers.push_back(std::make_unique<Worker>([&a] { a.work(); }));
 }
 
 void EndDecodeAhead() {
     Ahead& a = ahead();
     a.join();
+    // What the decoders freed between what they kept goes back to the system.
+    malloc_trim(0);
     {
         std::lock_guard<std::mutex> held(a.lock);
         a.jobs.clear();
