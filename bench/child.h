@@ -38,6 +38,13 @@ inline double Now() {
 
 // ---- parent side ----
 
+// The middle value (the upper one of the two middle values of an even count); 0 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 // Google Benchmark's usual main, for a parent that has handled its child modes.
 inline int RunBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <span>
 #include <thread>
 #include <unordered_map>
 
@@ -104,58 +106,134 @@ int DumpChild(const std::string& dir, int frames) {
     return 0;
 }
 
-// "window FILE N": the first N frames of the route played in the game's window, paced at 60 frames
-// a second as the game paces itself; FILE gets one line per frame: its time from the clear to the
-// end of the present, the camera it was drawn with, and -1 (the draw calls, which SDL does not
-// count; the LÖVE program writes its own there).
-int WindowChild(const std::string& file, int frames) {
-    auto events = bench::LoadRoute();
-    plat::SetBackend(plat::Backend::Window);
-    try {
-        shell::StartUp(bench::LevelArgs());
-    } catch (const plat::GraphicsError& e) {
-        std::fprintf(stderr, "bench: %s\n", e.what());
-        return 4;
-    }
-    bench::Play();
-    sim::InputPlayer input(std::move(events));
+// One frame as a side reports it: its time from the clear to the end of the present, the camera
+// it was drawn with, its draw calls (-1: SDL does not count them; the LÖVE program writes its own)
+// and the part of its time in game->run(), the world pass with the game's drawing calls (0 where no
+// game runs).
+struct FrameLine {
+    double seconds = 0;
+    float cameraX = 0, cameraY = 0;
+    double drawCalls = -1, game = 0;
+};
+
+// Runs `frame` once per frame, paced at 60 frames a second as the game paces itself, until it
+// returns false or `frames` have run; FILE gets one line per frame.
+int PacedFrames(const std::string& file, int frames, const std::function<bool(int, FrameLine&)>& frame) {
     std::FILE* out = std::fopen(file.c_str(), "w");
     if (!out) return 3;
     auto deadline = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < frames; ++frame) {
-        input.apply(frame + 1);
-        const float cx = game->camera->x, cy = game->camera->y;
-        double run = 0;
-        const double t0 = bench::Now();
-        if (!bench::LoopPass(0, run)) break;
-        std::fprintf(out, "%.9g %g %g -1\n", bench::Now() - t0, cx, cy);
+    int done = 0;
+    for (; done < frames; ++done) {
+        FrameLine line;
+        if (!frame(done, line)) break;
+        std::fprintf(out, "%.9g %g %g %g %.9g\n", line.seconds, line.cameraX, line.cameraY, line.drawCalls, line.game);
         deadline += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(deadline);
     }
     if (std::fclose(out) != 0) return 3;
-    bench::Put("frames", frames);
+    bench::Put("frames", done);
     return 0;
+}
+
+bool OpenWindow() {
+    try {
+        plat::SetBackend(plat::Backend::Window);
+        shell::StartUp(bench::LevelArgs());
+        return true;
+    } catch (const plat::GraphicsError& e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        return false;
+    }
+}
+
+// "window FILE N": the first N frames of the route played in the game's window.
+int WindowChild(const std::string& file, int frames) {
+    auto events = bench::LoadRoute();
+    if (!OpenWindow()) return 4;
+    bench::Play();
+    sim::InputPlayer input(std::move(events));
+    return PacedFrames(file, frames, [&](int frame, FrameLine& line) {
+        input.apply(frame + 1);
+        line.cameraX = game->camera->x, line.cameraY = game->camera->y;
+        const double t0 = bench::Now();
+        if (!bench::LoopPass(0, line.game)) return false;
+        line.seconds = bench::Now() - t0;
+        return true;
+    });
+}
+
+// "replay DIR FILE [FRAME SHOT.png]": the frames of a dump drawn again through the platform's
+// drawing calls in the game's window, without the game: the drawing layer alone, on the same
+// footing as the LÖVE program. With FRAME and SHOT.png the picture of that frame is saved (frames
+// before it are only read), to compare two builds pixel for pixel.
+int ReplayChild(const std::string& dir, const std::string& file, int shotFrame, const std::string& shot) {
+    if (!OpenWindow()) return 4;  // the game's start-up: its pictures, its display, its blend mode
+    const std::span<const ImgLoad> images = img_loads();
+    std::FILE* in = std::fopen((dir + "/frames.bin").c_str(), "rb");
+    if (!in) return 3;
+    std::vector<Record> records;
+    float camera[2];
+    auto read = [&] {
+        std::int32_t n = 0;
+        if (std::fread(camera, sizeof camera, 1, in) != 1 || std::fread(&n, sizeof n, 1, in) != 1) return false;
+        records.resize(static_cast<std::size_t>(n));
+        return std::fread(records.data(), sizeof(Record), records.size(), in) == records.size();
+    };
+    auto draw = [&] {
+        using namespace plat;
+        Cls();
+        for (const Record& q : records) {
+            SetColor(q.r, q.g, q.b);
+            SetAlpha(q.a / 255.0);
+            SetBlend(q.blend);
+            SetRotation(q.rotation);
+            SetScale(q.sx, q.sy);
+            if (q.img < 0) {
+                DrawRect(q.x, q.y, q.w, q.h);
+                continue;
+            }
+            const TImage& img = *images[static_cast<std::size_t>(q.img)].global;
+            SetImageHandle(img, -q.left, -q.top);
+            DrawImage(img, q.x, q.y, q.frame);
+        }
+        SetColor(255, 255, 255), SetAlpha(1), SetRotation(0), SetScale(1, 1);
+        Flip(0);
+    };
+    int status = 0;
+    if (shotFrame > 0) {
+        for (int frame = 1; frame < shotFrame && read(); ++frame) {
+        }
+        plat::CaptureNextFrame();
+        status = read() ? (draw(), plat::SaveFrame(shot) ? 0 : 3) : 3;
+    } else {
+        status = PacedFrames(file, 1 << 30, [&](int, FrameLine& line) {
+            if (!read()) return false;
+            line.cameraX = camera[0], line.cameraY = camera[1];
+            const double t0 = bench::Now();
+            draw();
+            line.seconds = bench::Now() - t0;
+            return true;
+        });
+    }
+    std::fclose(in);
+    return status;
 }
 
 // ---- parent ----
 
 struct Frames {
-    std::vector<double> seconds, cameraX, cameraY, drawCalls;
+    std::vector<double> seconds, cameraX, cameraY, drawCalls, game;
 };
 
 Frames ReadFrames(const std::string& file) {
     Frames f;
     std::ifstream in(file);
-    double t, x, y, calls;
-    while (in >> t >> x >> y >> calls)
-        f.seconds.push_back(t), f.cameraX.push_back(x), f.cameraY.push_back(y), f.drawCalls.push_back(calls);
+    double t, x, y, calls, g;
+    while (in >> t >> x >> y >> calls >> g) {
+        f.seconds.push_back(t), f.cameraX.push_back(x), f.cameraY.push_back(y);
+        f.drawCalls.push_back(calls), f.game.push_back(g);
+    }
     return f;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 // The frames that ask for the most quads: the busiest twentieth of the route.
@@ -171,7 +249,7 @@ double MedianOf(const std::vector<double>& v, const std::vector<std::size_t>& wh
     std::vector<double> picked;
     for (std::size_t i : which)
         if (i < v.size()) picked.push_back(v[i]);
-    return Median(picked);
+    return bench::Median(picked);
 }
 
 // Quads asked for in each frame of a dump, read back from frames.bin.
@@ -204,8 +282,10 @@ bool RunLove(const std::string& dir, const std::string& file, std::string& error
     return true;
 }
 
-// Both sides, `rounds` times each, alternating. Time: our median frame.
-void BM_WindowAgainstLove(benchmark::State& state) {
+// Our side (the child `ours` run with the output file and the frame count appended) and the LÖVE
+// program over the same dump of the route, alternating, once each per iteration. Time: our median
+// frame.
+void AgainstLove(benchmark::State& state, const std::string& ours) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("needs an X display: run it under xvfb-run");
     char tmpl[] = "/tmp/tamsket-bench-draw-XXXXXX";
     if (!mkdtemp(tmpl)) return state.SkipWithError("cannot make a temporary folder");
@@ -216,11 +296,13 @@ void BM_WindowAgainstLove(benchmark::State& state) {
     if (!error.empty()) return state.SkipWithError(error.c_str());
     const std::vector<int> quads = QuadsPerFrame(dir);
     const std::vector<std::size_t> busiest = Busiest(quads);
-    std::vector<double> ours, loves, oursBusy, lovesBusy, loveCalls, loveCallsBusy;
+    std::vector<double> oursAll, loves, oursBusy, lovesBusy, loveCalls, loveCallsBusy, game, gameBusy;
     double cameraDiff = 0;
     for (auto _ : state) {
         const std::string oursFile = dir + "/ours.txt", loveFile = dir + "/love.txt";
-        bench::RunChild("window " + oursFile + " " + std::to_string(frames), error);
+        std::string child = ours;
+        for (std::size_t at; (at = child.find("DIR")) != std::string::npos;) child.replace(at, 3, dir);
+        bench::RunChild(child + " " + oursFile + " " + std::to_string(frames), error);
         if (!error.empty() || !RunLove(dir, loveFile, error)) break;
         const Frames o = ReadFrames(oursFile), l = ReadFrames(loveFile);
         if (o.seconds.size() != quads.size() || l.seconds.size() != quads.size()) {
@@ -230,32 +312,44 @@ void BM_WindowAgainstLove(benchmark::State& state) {
         for (std::size_t i = 0; i < quads.size(); ++i)
             cameraDiff =
                 std::max({cameraDiff, std::abs(o.cameraX[i] - l.cameraX[i]), std::abs(o.cameraY[i] - l.cameraY[i])});
-        ours.push_back(Median(o.seconds));
-        loves.push_back(Median(l.seconds));
+        oursAll.push_back(bench::Median(o.seconds));
+        loves.push_back(bench::Median(l.seconds));
         oursBusy.push_back(MedianOf(o.seconds, busiest));
         lovesBusy.push_back(MedianOf(l.seconds, busiest));
-        loveCalls.push_back(Median(l.drawCalls));
+        loveCalls.push_back(bench::Median(l.drawCalls));
         loveCallsBusy.push_back(MedianOf(l.drawCalls, busiest));
-        state.SetIterationTime(ours.back());
+        game.push_back(bench::Median(o.game));
+        gameBusy.push_back(MedianOf(o.game, busiest));
+        state.SetIterationTime(oursAll.back());
     }
     std::filesystem::remove_all(dir);
     if (!error.empty()) return state.SkipWithError(error.c_str());
     state.counters["frames"] = static_cast<double>(quads.size());
     state.counters["quads_asked"] = dump["quads_asked"] / static_cast<double>(quads.size());
     state.counters["quads_on_screen"] = dump["quads_on_screen"] / static_cast<double>(quads.size());
-    state.counters["ours_ms"] = Median(ours) * 1e3;
-    state.counters["love_ms"] = Median(loves) * 1e3;
-    state.counters["x_love"] = Median(ours) / Median(loves);
-    state.counters["busy_ours_ms"] = Median(oursBusy) * 1e3;
-    state.counters["busy_love_ms"] = Median(lovesBusy) * 1e3;
-    state.counters["busy_x_love"] = Median(oursBusy) / Median(lovesBusy);
+    state.counters["ours_ms"] = bench::Median(oursAll) * 1e3;
+    state.counters["love_ms"] = bench::Median(loves) * 1e3;
+    state.counters["x_love"] = bench::Median(oursAll) / bench::Median(loves);
+    state.counters["busy_ours_ms"] = bench::Median(oursBusy) * 1e3;
+    state.counters["busy_love_ms"] = bench::Median(lovesBusy) * 1e3;
+    state.counters["busy_x_love"] = bench::Median(oursBusy) / bench::Median(lovesBusy);
     state.counters["busy_quads"] = static_cast<double>(quads[busiest.back()]);  // the fewest among them
-    state.counters["love_draw_calls"] = Median(loveCalls);
-    state.counters["busy_love_draw_calls"] = Median(loveCallsBusy);
-    // How far the window's camera strayed from the dump's (the window reads the wall clock).
+    state.counters["love_draw_calls"] = bench::Median(loveCalls);
+    state.counters["busy_love_draw_calls"] = bench::Median(loveCallsBusy);
+    // Of our frame, the part in game->run(): the world pass with the game's drawing calls.
+    state.counters["game_run_ms"] = bench::Median(game) * 1e3;
+    state.counters["busy_game_run_ms"] = bench::Median(gameBusy) * 1e3;
+    // How far our camera strayed from the dump's (the game's window reads the wall clock).
     state.counters["camera_diff_px"] = cameraDiff;
 }
+
+// The game's own frame in its window: the world pass, its drawing and the present.
+void BM_WindowAgainstLove(benchmark::State& state) { AgainstLove(state, "window"); }
 BENCHMARK(BM_WindowAgainstLove)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The drawing layer alone: the same dump drawn again through the platform's calls.
+void BM_DrawingAgainstLove(benchmark::State& state) { AgainstLove(state, "replay DIR"); }
+BENCHMARK(BM_DrawingAgainstLove)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -264,6 +358,8 @@ int main(int argc, char** argv) {
         const std::string mode = argv[2];
         if (mode == "dump") return DumpChild(argv[3], std::atoi(argv[4]));
         if (mode == "window") return WindowChild(argv[3], std::atoi(argv[4]));
+        if (mode == "replay")
+            return ReplayChild(argv[3], argv[4], argc >= 7 ? std::atoi(argv[5]) : 0, argc >= 7 ? argv[6] : "");
     }
     if (argc >= 2 && std::string(argv[1]) == "--child") {
         std::fprintf(stderr, "bench: unknown child mode\n");

@@ -247,26 +247,35 @@ void BM_DecodeFloorAllCores(benchmark::State& state) {
 BENCHMARK(BM_DecodeFloorAllCores)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Time: from before shell::StartUp to the first frame shown; x_floor against the one-thread floor.
+// Time: from before shell::StartUp to the first frame shown. Each start-up is paired with a one-thread
+// floor decoded just before it, so that the ratios hold on a machine whose load drifts; x_floor and
+// from_exec_x_floor are the medians of those ratios.
 void BM_StartUp(benchmark::State& state, bool window) {
     if (window && !std::getenv("DISPLAY")) return state.SkipWithError("needs an X display: run it under xvfb-run");
     std::string error;
     bench::Results sum;
+    std::vector<double> floors, ratios, execRatios;
     for (auto _ : state) {
+        const double f0 = bench::Now();
+        floorSizes = DecodeAll();
+        floors.push_back(bench::Now() - f0);
         bench::Results r = RunStartup(window, error);
         if (!error.empty()) return state.SkipWithError(error.c_str());
         state.SetIterationTime(r["startup"]);
         for (const auto& [k, v] : r) sum[k] += v;
+        ratios.push_back(r["startup"] / floors.back());
+        execRatios.push_back(r["from_exec"] / floors.back());
     }
     const double its = static_cast<double>(state.iterations());
     state.counters["objects"] = sum["objects"] / its;
     state.counters["from_exec_ms"] = sum["from_exec"] / its * 1e3;
     state.counters["first_frame_ms"] = sum["first_frame"] / its * 1e3;
-    state.counters["floor_ms"] = FloorSeconds() * 1e3;
-    state.counters["x_floor"] = sum["startup"] / its / FloorSeconds();
-    state.counters["from_exec_x_floor"] = sum["from_exec"] / its / FloorSeconds();
+    state.counters["floor_ms"] = bench::Median(floors) * 1e3;
+    state.counters["x_floor"] = bench::Median(ratios);
+    state.counters["from_exec_x_floor"] = bench::Median(execRatios);
 }
-BENCHMARK_CAPTURE(BM_StartUp, headless, false)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartUp, window, true)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUp, headless, false)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUp, window, true)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // Resident memory after start-up (time: the start-up of that run).
 void BM_ResidentMemory(benchmark::State& state) {

@@ -88,7 +88,9 @@ struct Ahead {
     std::deque<Job> jobs;  // in the order of the loads; a deque keeps references stable
     std::size_t next = 0;  // the first job no one has started
     std::vector<std::unique_ptr<Worker>> workers;
-    unsigned workerCount = std::max(1u, std::thread::hardware_concurrency());
+    // More workers than this finish the built-in files little sooner and leave the allocator
+    // more scattered free space.
+    unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 
     ~Ahead() { join(); }
 

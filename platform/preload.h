@@ -20,8 +20,8 @@ namespace plat {
 void DecodeAhead(const std::vector<std::string>& addresses);
 // Waits for the workers and drops whatever was decoded ahead and never loaded.
 void EndDecodeAhead();
-// Worker threads for DecodeAhead: by default one per core, never more than there are files.
-// 0 decodes nothing ahead.
+// Worker threads for DecodeAhead: by default one per core up to eight, never more than there
+// are files. 0 decodes nothing ahead.
 void SetDecodeWorkers(unsigned n);
 
 namespace preload {

@@ -1,7 +1,8 @@
 -- Draws the frames of a dump that bench_draw made ("bench_draw --child dump DIR N") the way a LOVE
 -- game draws its sprites: each picture one image, each animation cell a quad of it, every call
 -- through love.graphics.draw with LOVE's own batching. Writes one line per frame to OUT: the time
--- from its clear to the end of its present, the camera it was drawn with, and its draw calls.
+-- from its clear to the end of its present, the camera it was drawn with, its draw calls, and 0
+-- (bench_draw's own side writes there the time its game took).
 -- With SHOT_FRAME and SHOT.png it also saves that frame's picture, to set beside the game's
 -- (tamsket-sim --play --input tools/level/route.txt --shot SHOT_FRAME:game.png).
 --
