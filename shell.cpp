@@ -38,6 +38,9 @@ void StartUp(const std::vector<std::string>& args) {
     DecodeAhead(StartUpFiles());
     PrepareGraphics(GAMEWIDTH, GAMEHEIGHT, 0, 60);
     game_startup();
+    // The message lines draw in the current font, which the menu sets only when it first shows,
+    // after the world of frame 1: a level that fails to load must say so from that frame on.
+    SetImageFont(verdana);
     AppTitle("Tamsket");
     level = ChooseLevel(args);
     Graphics(GAMEWIDTH, GAMEHEIGHT, 0, 60, 0);

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "bench/child.h"
+#include "bench/replay.h"
 
 namespace {
 
@@ -18,52 +18,13 @@ constexpr double kFrameSeconds = 1.0 / 60;
 
 // ---- children ----
 
-// One pass of shell::Frame with game->run() timed on its own. In a frame that is not captured the
-// headless back end drops every drawing call, so game->run() is the world pass: the models' support
-// tests and updates, the player and the camera (plus handing the dropped drawing calls over). The
-// parent checks that this replay ends where shell::Frame's does.
-bool MirroredFrame(double& runSeconds) { return bench::LoopPass(1, runSeconds); }
-
-// Where the replay ended, to compare the two ways of running it.
-void PutFingerprint(int frames) {
-    bench::Put("frames", frames);
-    bench::Put("player_x", game->player->x);
-    bench::Put("player_y", game->player->y);
-    bench::Put("player_state", game->player->state);
-    bench::Put("objects", static_cast<double>(game->Count()));
-    bench::Put("paused", game->paused);
-    bench::Put("rand_draws", static_cast<double>(plat::RandDraws()));
-}
-
 // "route mirror|shell N": the first N frames of the route, played from the start as tamsket-sim
 // --play --input route.txt plays it; mirror times game->run() alone,
 // shell times the whole frame loop pass.
 int RouteChild(bool mirror, int frames) {
-    auto events = bench::LoadRoute();
     bench::StartGame();
     bench::Play();
-    sim::InputPlayer input(std::move(events));
-    double sum = 0, worst = 0, frameSum = 0;
-    int frame = 0, worstFrame = 0;
-    while (frame < frames) {
-        input.apply(frame + 1);
-        double run = 0;
-        const double t0 = bench::Now();
-        const bool going = mirror ? MirroredFrame(run) : shell::Frame();
-        const double whole = bench::Now() - t0;
-        if (!going) break;
-        ++frame;
-        sum += run;
-        if (run > worst) worst = run, worstFrame = frame;
-        frameSum += whole;
-    }
-    if (frame == 0) return 4;
-    bench::Put("run_mean", sum / frame);
-    bench::Put("run_max", worst);
-    bench::Put("run_max_frame", worstFrame);
-    bench::Put("frame_mean", frameSum / frame);
-    PutFingerprint(frame);
-    return 0;
+    return bench::PlayFrames(mirror, frames, true);
 }
 
 // "drawn opening|middle K": K captured frames of the running game, after one captured frame to

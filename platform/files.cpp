@@ -1,9 +1,12 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -60,25 +63,43 @@ bool IncbinAdd(const std::string& name) {
 
 void IncbinClear() { registry().clear(); }
 
+namespace {
+
+bool IsIncbin(const std::string& address) { return address.rfind(kIncbin, 0) == 0; }
+
+// The registered block an "incbin::" address names, or null.
+const Registered* FindRegistered(const std::string& address) {
+    auto it = registry().find(address.substr(sizeof(kIncbin) - 1));
+    return it == registry().end() ? nullptr : &it->second;
+}
+
+void CopyRegistered(const Registered& r, std::vector<std::uint8_t>& out) {
+    const auto* p = static_cast<const std::uint8_t*>(r.data);
+    out.assign(p, p + r.size);
+    if (r.built) ReleaseBuiltPages();
+}
+
+std::string TooLarge(std::size_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
+
+}  // namespace
+
 void ReleaseEmbeddedPages() { ReleaseBuiltPages(); }
 
 bool RegisteredBytes(const std::string& address, const std::uint8_t*& data, std::size_t& size) {
-    if (address.rfind(kIncbin, 0) != 0) return false;
-    auto it = registry().find(address.substr(sizeof(kIncbin) - 1));
-    if (it == registry().end()) return false;
-    data = static_cast<const std::uint8_t*>(it->second.data);
-    size = it->second.size;
+    if (!IsIncbin(address)) return false;
+    const Registered* r = FindRegistered(address);
+    if (!r) return false;
+    data = static_cast<const std::uint8_t*>(r->data);
+    size = r->size;
     return true;
 }
 
 bool LoadBytes(const std::string& address, std::vector<std::uint8_t>& out) {
     out.clear();
-    if (address.rfind(kIncbin, 0) == 0) {
-        auto it = registry().find(address.substr(sizeof(kIncbin) - 1));
-        if (it == registry().end()) return false;
-        const auto* p = static_cast<const std::uint8_t*>(it->second.data);
-        out.assign(p, p + it->second.size);
-        if (it->second.built) ReleaseBuiltPages();
+    if (IsIncbin(address)) {
+        const Registered* r = FindRegistered(address);
+        if (!r) return false;
+        CopyRegistered(*r, out);
         return true;
     }
     std::FILE* f = std::fopen(address.c_str(), "rb");
@@ -105,6 +126,56 @@ std::string TStream::ReadLine() {
 std::shared_ptr<TStream> ReadFile(const std::string& address) {
     std::vector<std::uint8_t> bytes;
     if (!LoadBytes(address, bytes)) return nullptr;
+    return std::make_shared<TStream>(std::move(bytes));
+}
+
+std::shared_ptr<TStream> ReadFile(const std::string& address, std::size_t maxBytes, std::string& refusal) {
+    refusal.clear();
+    std::vector<std::uint8_t> bytes;
+    if (IsIncbin(address)) {
+        const Registered* r = FindRegistered(address);
+        if (!r) return nullptr;
+        if (r->size > maxBytes) {
+            refusal = TooLarge(maxBytes);
+            return nullptr;
+        }
+        CopyRegistered(*r, bytes);
+        return std::make_shared<TStream>(std::move(bytes));
+    }
+    // Looked at first (through any symbolic links), so that nothing but a regular file is opened at
+    // all; looked at again once open, in case the name was changed in between.
+    struct stat st;
+    if (stat(address.c_str(), &st) != 0) return nullptr;
+    auto acceptable = [&](const struct stat& s) {
+        if (!S_ISREG(s.st_mode))
+            refusal = "not a regular file";
+        else if (static_cast<std::uintmax_t>(s.st_size) > maxBytes)
+            refusal = TooLarge(maxBytes);
+        return refusal.empty();
+    };
+    if (!acceptable(st)) return nullptr;
+    const int fd = open(address.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    bool ok = fstat(fd, &st) == 0 && acceptable(st);
+    if (ok) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buf[65536];
+    while (ok) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        // A file that grows while it is read is refused too.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            refusal = TooLarge(maxBytes);
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    close(fd);
+    if (!ok) return nullptr;
     return std::make_shared<TStream>(std::move(bytes));
 }
 

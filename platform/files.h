@@ -49,6 +49,11 @@ private:
 
 // Opens a stream over `address`; nullptr when the file cannot be opened.
 std::shared_ptr<TStream> ReadFile(const std::string& address);
+// The same for a file that anyone may have made (a level named on the command line): it must be a
+// regular file of at most maxBytes. It is looked at before it is read, and opened without waiting,
+// so a FIFO, a device or an endless file neither blocks nor floods the game. nullptr when the file
+// cannot be opened (refusal left empty) or is refused (refusal says why).
+std::shared_ptr<TStream> ReadFile(const std::string& address, std::size_t maxBytes, std::string& refusal);
 inline std::string ReadLine(const std::shared_ptr<TStream>& s) { return s ? s->ReadLine() : std::string(); }
 inline bool Eof(const std::shared_ptr<TStream>& s) { return !s || s->Eof(); }
 

@@ -44,8 +44,8 @@ void EndGraphics();
 void AppTitle(const std::string& title);
 // Clears the back buffer to black.
 void Cls();
-// Shows the frame. sync 1 paces the loop at 60 frames per second (vsync at 60 Hz, otherwise a
-// frame limiter). Also advances the headless clock and input script by one frame.
+// Shows the frame. sync 1 paces the loop at 60 frames per second (a frame limiter, behind vsync
+// where the display refreshes at 60 Hz). Also advances the headless clock and input by one frame.
 void Flip(int sync = 1);
 
 // ---- images ----

@@ -14,13 +14,24 @@ namespace plat {
 
 namespace {
 
+// A key or button as the game polls it once a frame. A press and release that both arrive
+// between two frames (a tap on a touchpad, a fast click) would otherwise never be seen held, and
+// widgets that act on the release would miss it: such a tap reads as held for one frame.
 struct Button {
     bool down = false;
+    bool pressedThisFrame = false;  // went down since the frame's input began
+    bool tapped = false;            // and came up again before the game saw it
     int hits = 0;
     void set(bool now) {
-        if (now && !down) ++hits;
+        if (now && !down) {
+            ++hits;
+            pressedThisFrame = true;
+        }
+        if (!now && down && pressedThisFrame) tapped = true;
         down = now;
     }
+    bool held() const { return down || tapped; }
+    void nextFrame() { pressedThisFrame = tapped = false; }
     int take() {
         int n = hits;
         hits = 0;
@@ -55,14 +66,17 @@ int codeOf(SDL_Keycode k) {
 }  // namespace
 
 int KeyHit(int key) { return in().keys[key].take(); }
-bool KeyDown(int key) { return in().keys[key].down; }
+bool KeyDown(int key) { return in().keys[key].held(); }
 int MouseX() { return in().mx; }
 int MouseY() { return in().my; }
 int MouseHit(int button) { return button == 1 ? in().mouse.take() : 0; }
-bool MouseDown(int button) { return button == 1 && in().mouse.down; }
+bool MouseDown(int button) { return button == 1 && in().mouse.held(); }
 bool AppTerminate() { return in().terminate; }
 
 void PollSystem() {
+    // The frame that saw the taps is over; what arrives from now on belongs to the next one.
+    for (auto& [code, key] : in().keys) key.nextFrame();
+    in().mouse.nextFrame();
     if (Headless() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -9,11 +9,13 @@ enum KeyCode { KEY_ESCAPE = 27, KEY_SPACE = 32, KEY_LEFT = 37, KEY_RIGHT = 39 };
 
 // Presses since the last call for this key; reading clears the count.
 int KeyHit(int key);
+// Held now, or pressed and released again since the frame began: a tap shorter than a frame is
+// seen held in one frame and released in the next.
 bool KeyDown(int key);
 int MouseX();
 int MouseY();
 int MouseHit(int button);   // 1: left button
-bool MouseDown(int button);
+bool MouseDown(int button);  // as KeyDown, for the button (1: left)
 // The window was closed (or Quit chosen from the desktop).
 bool AppTerminate();
 // Opens a web address with the desktop's opener, xdg-open (never through a shell). The headless
@@ -21,7 +23,8 @@ bool AppTerminate();
 void OpenURL(const std::string& url);
 // The address last given to OpenURL ("" before any).
 const std::string& LastOpenedURL();
-// Reads pending events now (Flip does this too).
+// Starts the next frame's input: forgets the taps the last frame saw, then reads the pending
+// events. Flip calls it once a frame.
 void PollSystem();
 
 // ---- headless input: what a script or a test feeds in ----

@@ -30,8 +30,12 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t n) {
     r->pos += n;
 }
 
-// Larger pictures than any game would use are refused rather than allocated.
+// Larger pictures than any game would use are refused rather than allocated: by side, by count of
+// pixels (ours have at most 522,368, the star field), and any chunk that libpng would hold in memory
+// whole (text, colour profiles, unknown chunks; ours have none).
 constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::size_t kMaxPixels = 2048 * 2048;
+constexpr png_alloc_size_t kMaxChunk = 1u << 20;
 
 // Everything that must survive a longjmp lives outside the function that calls setjmp.
 struct DecodeState {
@@ -45,10 +49,12 @@ bool decodeInto(DecodeState& s, MemoryReader& reader, int& w, int& h, std::vecto
     if (setjmp(png_jmpbuf(s.png))) return false;
     png_set_read_fn(s.png, &reader, readFromMemory);
     png_set_user_limits(s.png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(s.png, kMaxChunk);
     png_read_info(s.png, s.info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, type = 0, interlace = 0;
     png_get_IHDR(s.png, s.info, &width, &height, &depth, &type, &interlace, nullptr, nullptr);
+    if (static_cast<std::size_t>(width) * height > kMaxPixels) return false;
     bool trns = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
     hadAlpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || trns;
     // Widen everything to 8-bit RGBA; no png_set_gamma, so no colour is changed.
@@ -88,14 +94,16 @@ bool encodeInto(EncodeState& s, const std::vector<std::uint8_t>& rgba, int w, in
     png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(s.png, s.info);
-    for (int y = 0; y < h; ++y) png_write_row(s.png, const_cast<png_bytep>(rgba.data() + static_cast<std::size_t>(y) * w * 4));
+    for (int y = 0; y < h; ++y)
+        png_write_row(s.png, const_cast<png_bytep>(rgba.data() + static_cast<std::size_t>(y) * w * 4));
     png_write_end(s.png, s.info);
     return true;
 }
 
 }  // namespace
 
-bool DecodePNG(const std::vector<std::uint8_t>& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba, bool& hadAlpha) {
+bool DecodePNG(const std::vector<std::uint8_t>& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba,
+               bool& hadAlpha) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
     DecodeState s;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);

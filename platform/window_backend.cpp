@@ -1,6 +1,13 @@
 // The window back end: an SDL window with SDL's 2D renderer over OpenGL. Textures are made from an
 // image's decoded frames when it is first drawn in the current display and made again after the
 // display is reopened (a new renderer owns new textures).
+//
+// Pacing: vsync is asked for only where the display refreshes at 60 Hz, and the frame limiter runs
+// after every synced flip on every display, so the loop never runs faster than 60 frames a second
+// (behind a 60 Hz vsync it seldom has to wait).
+//
+// Closing the display destroys the window, and destroying a full-screen window gives the desktop
+// its own mode back: the game closes it on every way out (EndGraphics), or the mode would stay.
 #include <SDL.h>
 
 #include <chrono>
@@ -66,7 +73,7 @@ public:
             SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, w, h, rate, nullptr}, got;
             if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &want, &got)) SDL_SetWindowDisplayMode(window_, &got);
         }
-        // Vsync only where the display refreshes at 60 Hz; elsewhere the frame limiter paces.
+        // Vsync only where the display refreshes at 60 Hz; the frame limiter paces in any case.
         SDL_DisplayMode current;
         vsync_ = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &current) == 0 && current.refresh_rate >= 59 &&
                  current.refresh_rate <= 61;
@@ -279,7 +286,8 @@ private:
         holder = set;
         return t;
     }
-    // Holds the loop at 60 frames per second where vsync does not (or runs at another rate).
+    // Holds the loop at 60 frames per second: after every synced flip, whether vsync is on or not
+    // (a display may refresh at another rate, or its driver may not wait).
     void pace() {
         using clock = std::chrono::steady_clock;
         constexpr auto frame = std::chrono::microseconds(16667);

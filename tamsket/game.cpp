@@ -1,9 +1,10 @@
 #include "tamsket/game.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "lua/lua.h"
 #include "platform/platform.h"
@@ -60,16 +61,10 @@ int game_startup() {
 
 namespace {
 
-// m as a T, or null: dynamic_cast's answer. The frame loop and the camera ask it of every model
-// in every frame, where dynamic_cast cost as much as all the models' updates together; a model's
-// class never changes, so the answer is worked out once per class and looked up after that.
-template <class T>
-T* As(Tmodel* m) {
-    if (!m) return nullptr;
-    static std::unordered_map<const std::type_info*, bool> isT;
-    auto [it, fresh] = isT.try_emplace(&typeid(*m), false);
-    if (fresh) it->second = dynamic_cast<T*>(m) != nullptr;
-    return it->second ? static_cast<T*>(m) : nullptr;
+// A broken promise of an index: stop at once, loudly (checked in builds without NDEBUG).
+[[maybe_unused]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "tamsket: %s\n", what.c_str());
+    std::abort();
 }
 
 }  // namespace
@@ -94,17 +89,14 @@ int Tcamera::update() {
     };
     if (p.state < 1) {
         // Opening and ending: every owl centres the view in turn, so the last one in the list decides.
-        for (auto it = game->begin(); it != game->end(); ++it) {
-            if (auto* owl = As<Towl>(it->get())) {
-                if (owl->state > 0)
-                    centreOn(*owl);
-                else
-                    centreOn(p);
-            }
+        for (const auto& [order, owl] : game->apart(WorldIndex::kOwl)) {
+            if (owl->state > 0)
+                centreOn(*owl);
+            else
+                centreOn(p);
         }
         if (p.state == -2)
-            for (auto it = game->begin(); it != game->end(); ++it)
-                if (auto* cheese = As<Tcheese>(it->get())) centreOn(*cheese);
+            for (const auto& [order, cheese] : game->apart(WorldIndex::kCheese)) centreOn(*cheese);
         return 0;
     }
     if (std::fabs(static_cast<double>(p.y) - y - h / 2) < lockrange && p.supported) {
@@ -151,10 +143,17 @@ int Tmouse::update() {
 
 int Toutput::add(const std::string& text, int error) {
     auto m = std::make_shared<Tmessage>();
-    m->text = text;
+    m->text = text.size() > kMaxText ? text.substr(0, kMaxText) + "..." : text;
     m->error = error;
     m->time = dspTime;
     AddFirst(m);
+    if (Count() >= 2 * kMaxLines) {
+        // Keep the newest kMaxLines: one pass now and then instead of a removal at every line.
+        std::vector<std::shared_ptr<Tmessage>> kept;
+        for (auto it = begin(); it != end() && kept.size() < kMaxLines; ++it) kept.push_back(*it);
+        Clear();
+        for (auto& line : kept) AddLast(std::move(line));
+    }
     return 0;
 }
 
@@ -166,11 +165,15 @@ int Toutput::show(int x, int y) {
             Remove(m.get());
             continue;
         }
-        if (m->time < 500) SetAlpha(m->time / 500.0);
-        if (m->error) SetColor(255, 190, 0);
-        DrawText(m->text, static_cast<float>(x), static_cast<float>(y));
-        SetColor(255, 255, 255);
-        SetAlpha(1.0);
+        // A line that starts two line heights above the view cannot reach into it: it is not
+        // drawn, which after a flood of long lines is most of them.
+        if (y + 2 * TextHeight(m->text) >= 0) {
+            if (m->time < 500) SetAlpha(m->time / 500.0);
+            if (m->error) SetColor(255, 190, 0);
+            DrawText(m->text, static_cast<float>(x), static_cast<float>(y));
+            SetColor(255, 255, 255);
+            SetAlpha(1.0);
+        }
         y -= dspHeight;
         m->time -= 1;
     }
@@ -241,8 +244,19 @@ int Tgame::run() {
     if (polledInput) mouse->update();
     player->supported = 0;
     if (debug == 0) drawBg();
+    // From here to the end of the frame the index answers nearby(); first it files anew whatever
+    // moved since the last frame.
+    index_.refreshAll();
+    struct Frame {
+        bool& on;
+        ~Frame() { on = false; }
+    } frame{indexing_};
+    indexing_ = useIndex;
     for (auto it = begin(); it != end(); ++it) {
-        TmodelPtr m = *it;  // keeps the model alive while its own update removes it
+        Tmodel* m = it->get();  // removed during the pass, it still lives until the pass ends
+        const int slot = it.slot();
+        const bool burrow = index_.burrow(slot);
+        index_.prefetchAhead(slot);
         if (paused == 0) {
             if (m->supports(*player)) {
                 player->supported = 1;
@@ -251,16 +265,14 @@ int Tgame::run() {
                 if (player->state != 0) camera->toy(toInt(static_cast<double>(m->y) - 300 - m->h / 2));
             }
             m->update();
+            // Its update is where a model moves; one that removed itself has left the index.
+            if (it.slot() >= 0) index_.refresh(slot);
         }
-        if (camera->sees(*m) && !As<Tburrow>(m.get())) m->draw();
+        if (camera->sees(*m) && !burrow) m->draw();
     }
     if (paused && player->canim) player->canim->reset();
     player->draw();
-    for (auto it = begin(); it != end(); ++it)
-        if (As<Tburrow>(it->get())) {
-            TmodelPtr m = *it;
-            m->draw();
-        }
+    for (const auto& [order, burrow] : index_.apart(WorldIndex::kBurrow)) burrow->draw();
     if (paused == 0 && complete == 0) {
         camera->update();
         switch (player->state) {
@@ -294,8 +306,8 @@ int Tgame::put(const TmodelPtr& m, int x, int y) {
     _uid += 1;
     m->id = _uid;
     m->setXY(x, y);
-    if (auto p = std::dynamic_pointer_cast<Tplayer>(m)) {
-        player = p;
+    if (As<Tplayer>(m.get())) {
+        player = std::static_pointer_cast<Tplayer>(m);
         player->polledInput = polledInput;
     } else {
         AddLast(m);
@@ -309,9 +321,135 @@ int Tgame::echo(const std::string& text) {
 }
 
 TmodelPtr Tgame::get(int id) {
-    for (auto it = begin(); it != end(); ++it)
-        if ((*it)->id == id) return *it;
-    return nullptr;
+    TmodelPtr found;
+    auto f = byId_.find(id);
+    if (f != byId_.end() && f->second->value->id == id) {
+        found = f->second->value;
+    } else {
+        // No model was put under this id, or its id has been written since: the walk decides.
+        for (auto it = begin(); it != end(); ++it)
+            if ((*it)->id == id) {
+                found = *it;
+                break;
+            }
+    }
+#ifndef NDEBUG
+    if (checkThis()) {
+        for (auto it = begin(); it != end(); ++it)
+            if ((*it)->id == id) {
+                if (*it != found) Fail("get(" + std::to_string(id) + ") differs from the walk of the list");
+                return found;
+            }
+        if (found) Fail("get(" + std::to_string(id) + ") found a model the walk does not");
+    }
+#endif
+    return found;
+}
+
+void Tgame::linked(Node& n) {
+    Tmodel* m = n.value.get();
+    if (!m) return;
+    if (!m->listeners.IsEmpty()) hookedStale_ = true;
+    const WorldIndex::Apart kind = As<Tburrow>(m)   ? WorldIndex::kBurrow
+                                   : As<Towl>(m)    ? WorldIndex::kOwl
+                                   : As<Tcheese>(m) ? WorldIndex::kCheese
+                                                    : WorldIndex::kOther;
+    n.slot = index_.add(m, n.order, kind);
+    if (slotId_.size() <= static_cast<std::size_t>(n.slot)) slotId_.resize(n.slot + 1);
+    slotId_[n.slot] = m->id;
+    // The first node in list order keeps the id: AddLast never displaces one, AddFirst does.
+    auto [f, fresh] = byId_.try_emplace(m->id, &n);
+    if (!fresh && n.order < f->second->order) f->second = &n;
+}
+
+void Tgame::unlinking(Node& n) {
+    if (n.value && !n.value->listeners.IsEmpty()) hookedStale_ = true;
+    if (n.slot < 0) return;
+    auto f = byId_.find(slotId_[n.slot]);
+    // A later model with the same id is found by get's walk from now on.
+    if (f != byId_.end() && f->second == &n) byId_.erase(f);
+    index_.remove(n.slot);
+    n.slot = -1;
+}
+
+const std::shared_ptr<const Tgame::Hooked>& Tgame::hookedOn(int sender) {
+    static const std::shared_ptr<const Hooked> none = std::make_shared<const Hooked>();
+    if (hookedStale_ || hookedHookEdits_ != plat::TList<Tlistener>::Edits()) {
+        std::unordered_map<int, std::shared_ptr<Hooked>> made;
+        for (auto it = begin(); it != end(); ++it) {
+            Node* n = it.node();
+            int last = 0;
+            bool any = false;
+            for (const auto& l : n->value->listeners) {
+                // A model goes in once per sender, however many of its hooks name it.
+                if (any && l->forsender == last) continue;
+                auto& list = made[l->forsender];
+                if (!list) list = std::make_shared<Hooked>();
+                if (list->empty() || list->back() != n) list->push_back(n);
+                last = l->forsender;
+                any = true;
+            }
+        }
+        hooked_.clear();
+        for (auto& [s, list] : made) hooked_.emplace(s, std::move(list));
+        hookedHookEdits_ = plat::TList<Tlistener>::Edits();
+        hookedStale_ = false;
+    }
+    auto f = hooked_.find(sender);
+    const std::shared_ptr<const Hooked>& found = f == hooked_.end() ? none : f->second;
+#ifndef NDEBUG
+    if (checkThis(false)) checkHooked(sender, *found);
+#endif
+    return found;
+}
+
+void Tgame::checkHooked(int sender, const Hooked& found) {
+    std::size_t next = 0;
+    for (auto it = begin(); it != end(); ++it) {
+        bool hooked = false;
+        for (const auto& l : (*it)->listeners) hooked = hooked || l->forsender == sender;
+        if (!hooked) continue;
+        if (next >= found.size() || found[next] != it.node())
+            Fail("the hooks on sender " + std::to_string(sender) + " left out model " + std::to_string((*it)->id));
+        ++next;
+    }
+    if (next != found.size()) Fail("the hooks on sender " + std::to_string(sender) + " name a model that has none");
+}
+
+void Tgame::cleared() {
+    hookedStale_ = true;
+    index_.clear();
+    byId_.clear();
+    slotId_.clear();
+}
+
+std::vector<Tmodel*>& Tgame::nearFor(const Tmodel& around) {
+    if (nearBuffers_.size() <= static_cast<std::size_t>(nearDepth_))
+        nearBuffers_.push_back(std::make_unique<std::vector<Tmodel*>>());
+    std::vector<Tmodel*>& found = *nearBuffers_[nearDepth_++];
+    index_.near(around, found);
+#ifndef NDEBUG
+    if (checkThis()) checkNear(around, found);
+#endif
+    return found;
+}
+
+void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found) {
+    // Every model within reach is in the answer, and the answer is in list order. `around` itself
+    // may be left out: it may have moved in its own update before asking, and no kind supports or
+    // blocks itself.
+    std::size_t next = 0;
+    for (auto it = begin(); it != end(); ++it) {
+        Tmodel* m = it->get();
+        if (next < found.size() && found[next] == m) {
+            ++next;
+            continue;
+        }
+        if (m != &around && WorldIndex::withinReach(*m, around))
+            Fail("the world index left out model " + std::to_string(m->id) + " near model " +
+                 std::to_string(around.id));
+    }
+    if (next != found.size()) Fail("the world index answered out of list order");
 }
 
 int Tgame::broadcast(int sender, int state) {
@@ -322,26 +460,50 @@ int Tgame::broadcast(int sender, int state) {
     }
     // After a cut, nothing nests any more in this cascade; the first broadcast still serves the
     // rest of its own listeners, so models that merely watch the trigger still react.
-    if (cut_ && depth_ > 0) return 0;
-    if (depth_ >= kMaxBroadcastDepth) {
-        // A cycle of hooks would nest without end; stop nesting here and say where.
+    if ((cut_ || halted_) && depth_ > 0) return 0;
+    auto cutHere = [&](const std::string& why) {
         TmodelPtr s = get(sender);
         std::string who = std::to_string(sender);
         if (s && !s->class_.empty()) who += " (" + s->class_ + ")";
-        echo("ERROR - hooks nest too deep: sender " + who + " state " + std::to_string(state));
+        echo("ERROR - hooks " + why + ": sender " + who + " state " + std::to_string(state));
         cut_ = true;
+    };
+    if (depth_ >= kMaxBroadcastDepth) {
+        // A cycle of hooks would nest without end; stop nesting here and say where.
+        cutHere("nest too deep");
         return 0;
     }
     ++depth_;
     const bool first = depth_ == 1;
-    for (auto it = begin(); it != end() && (first || !cut_); ++it) {
-        TmodelPtr m = *it;  // a reaction may remove m; its later listeners are still served
-        for (auto lt = m->listeners.begin(); lt != m->listeners.end() && (first || !cut_); ++lt) {
+    // The pass runs once per reaction of a cascade, so it looks only at the models hooked to this
+    // sender. Reactions add no hooks and no models with hooks; a model they remove is passed over
+    // from then on, as the walk of the list passes over it. The walk held here keeps the nodes of
+    // removed models until the pass is over.
+    const auto holdNodes = begin();
+    const std::shared_ptr<const Hooked> hooked = hookedOn(sender);
+    for (auto n = hooked->begin(); n != hooked->end() && !halted_ && (first || !cut_); ++n) {
+        if (!(*n)->live) continue;
+        TmodelPtr m = (*n)->value;  // a reaction may remove m; its later listeners are still served
+        const auto hooksEnd = m->listeners.end();
+        for (auto lt = m->listeners.begin(); lt != hooksEnd && !halted_ && (first || !cut_); ++lt) {
+            const Tlistener& match = **lt;
+            if (match.forsender != sender || match.forstate != state) continue;
+            if (script_overdue()) {
+                halted_ = true;  // the load reports its deadline
+                break;
+            }
+            if (!cut_ && ++reactions_ > kMaxCascadeReactions) {
+                cutHere("react more than " + std::to_string(kMaxCascadeReactions) + " times to one change");
+                if (!first) break;
+            }
             std::shared_ptr<Tlistener> l = *lt;
-            if (l->forsender == sender && l->forstate == state) m->react(*l);
+            m->react(*l);
         }
     }
     --depth_;
-    if (depth_ == 0) cut_ = false;
+    if (depth_ == 0) {
+        cut_ = halted_ = false;
+        reactions_ = 0;
+    }
     return 0;
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The game controller (Tgame), its camera, pointer and message lines, and the game unit's shared
 // globals and start-up. World models reach the controller only through the global `game`.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio.h"
@@ -10,6 +14,7 @@
 #include "platform/list.h"
 #include "tamsket/bases.h"
 #include "tamsket/model.h"
+#include "tamsket/world_index.h"
 
 struct lua_State;
 class Tplayer;  // tamsket/kinds/player.h
@@ -60,9 +65,17 @@ public:
     int dspHeight = 12;
     plat::TImageFont dspFont;  // none: the current font
 
+    // A line keeps at most kMaxText characters of its text, then "..." marks the cut: far wider
+    // than any view, and a level could otherwise hand over texts of hundreds of megabytes.
+    static constexpr std::size_t kMaxText = 1000;
+    // Lines are stacked upwards from the newest, and a newer line never dies before an older one,
+    // so a line with more than kMaxLines newer ones stays far above the top of any view for its
+    // whole life. At most twice that many are kept; a flood of lines cannot fill the memory.
+    static constexpr std::size_t kMaxLines = 200;
+
     // Draws every live line (newest at (x, y), older ones higher), counts each down, drops the dead.
     virtual int show(int x, int y);
-    // Adds a line at the front.
+    // Adds a line at the front, its text cut to kMaxText.
     virtual int add(const std::string& text, int error);
 };
 
@@ -83,6 +96,8 @@ public:
     int _uid = 0;       // the id most recently given out by put
     int debug = 0;      // diagnostic: no background, and broadcast echoes a trace line
     int complete = 0;   // the game is finished ("the end")
+    // Diagnostic: false makes every scan of nearby() walk the whole list, as a check of the index.
+    bool useIndex = true;
 
     // New: an empty game; the camera takes the open display's size; the script functions are
     // registered in a fresh Lua state.
@@ -101,18 +116,119 @@ public:
     // replaces `player` instead. Returns the id.
     virtual int put(const TmodelPtr& m, int x, int y);
     virtual int echo(const std::string& text);
-    // The first listed model with this id, or null.
+    // The first listed model with this id, or null. Found through an index of the ids that put
+    // gave (an id is not written after that; a model whose id was is still found, by a walk).
     virtual TmodelPtr get(int id);
     // Delivers (sender, state) to every matching listener, in list order and hook order, depth
-    // first. A runaway cycle of hooks is cut at kMaxBroadcastDepth with one "ERROR - " line.
+    // first. A runaway cascade of hooks is cut with one "ERROR - " line when it nests
+    // kMaxBroadcastDepth deep or, counting from its outermost broadcast, has made
+    // kMaxCascadeReactions reactions (a few dozen hooks can branch into billions); a cascade that a
+    // loading level started also ends when the load's deadline passes.
     virtual int broadcast(int sender, int state);
 
     static constexpr int kMaxBroadcastDepth = 1000;
+    static constexpr long kMaxCascadeReactions = 100'000;
+
+    // The scans that look for what supports or blocks a model, or rests on it: visit(m) for the
+    // listed models that may come within reach of `around` (WorldIndex::kReach), in list order,
+    // until visit returns true. While a frame runs these are the models near it; otherwise every
+    // listed model. Either way a model left out would have answered no to supports and blocks.
+    // The candidates are those of the world as the scan begins: visit may ask supports and blocks
+    // (and what they set off), and move `around` in the step that ends the scan, but it adds,
+    // removes and moves no other model. `around` itself may be left out (a model that has moved
+    // in its own update is filed anew after it): no kind supports or blocks itself.
+    template <class F>
+    void nearby(const Tmodel& around, F&& visit);
+    // The listed burrows, owls or cheeses (the kinds the frame loop and the camera treat apart),
+    // in list order. Not to be held while models are added or removed.
+    const WorldIndex::Ordered& apart(WorldIndex::Apart kind) const { return index_.apart(kind); }
+
+    // Builds without NDEBUG check answers of the world index, of `get` and of the hooks on a sender
+    // against walks of the whole list. A walk costs what the index saves, so checking every answer
+    // would make a long play quadratic in the world again: one answer in `checkEvery` is checked
+    // (a prime, so that no loop's period keeps meeting only unchecked answers), and every answer of
+    // the world index and `get` in a world of up to 256 models; 1 checks all, 0 none. (The hooks'
+    // check walks every hook as well, and one model may hold 40,000 of them.)
+    static inline unsigned checkEvery = 31;
+
+protected:
+    void linked(Node& n) override;
+    void unlinking(Node& n) override;
+    void cleared() override;
 
 private:
-    int depth_ = 0;    // broadcasts nested now
-    bool cut_ = false;  // the current cascade ran into the depth bound
+    // The candidates for nearby(), in a buffer of their own for each nesting of it.
+    std::vector<Tmodel*>& nearFor(const Tmodel& around);
+    // Whether this answer is one that builds without NDEBUG check (see checkEvery).
+    bool checkThis(bool smallWorldsAll = true) {
+        return checkEvery != 0 && ((smallWorldsAll && Count() <= 256) || ++answers_ % checkEvery == 0);
+    }
+    unsigned answers_ = 0;
+    // Checks an answer of the index against the whole list (builds without NDEBUG).
+    void checkNear(const Tmodel& around, const std::vector<Tmodel*>& found);
+
+    WorldIndex index_;
+    std::unordered_map<int, Node*> byId_;  // id -> the first node put under it
+    std::vector<int> slotId_;              // per index slot: the id its node is filed under
+    bool indexing_ = false;                // a frame is running: nearby() asks the index
+    // One buffer of candidates per nesting of nearby(), each on its own: a nested scan keeps the outer's.
+    std::vector<std::unique_ptr<std::vector<Tmodel*>>> nearBuffers_;
+    int nearDepth_ = 0;
+
+    // The listed models that hold a hook on a sender, in list order: all that a broadcast from it
+    // has to look at. Made by one walk of the world when a broadcast finds it stale: after a hook
+    // was added or removed anywhere, or a model with hooks joined or left the world.
+    using Hooked = std::vector<Node*>;
+    const std::shared_ptr<const Hooked>& hookedOn(int sender);
+    // Checks hookedOn's answer against a walk of the world (builds without NDEBUG).
+    void checkHooked(int sender, const Hooked& found);
+    std::unordered_map<int, std::shared_ptr<const Hooked>> hooked_;
+    std::uint64_t hookedHookEdits_ = 0;  // TList<Tlistener>::Edits() when hooked_ was made
+    bool hookedStale_ = true;
+
+    int depth_ = 0;        // broadcasts nested now
+    long reactions_ = 0;   // reactions made in the current cascade
+    bool cut_ = false;     // the current cascade ran into a bound
+    bool halted_ = false;  // the current cascade ran into the load's deadline: nothing more reacts
 };
+
+template <class F>
+void Tgame::nearby(const Tmodel& around, F&& visit) {
+    if (!indexing_) {
+        for (const TmodelPtr& m : *this)
+            if (m && visit(*m)) return;
+        return;
+    }
+    struct Nest {
+        int& depth;
+        ~Nest() { --depth; }
+    } nest{nearDepth_};
+    for (Tmodel* m : nearFor(around))
+        if (visit(*m)) return;
+}
+
+// m as a T, or null: dynamic_cast's answer. The owl and the shovel ask it of every model in the
+// frames in which they walk the world, where dynamic_cast cost more than the walk itself; a model's
+// class never changes, so the answer is worked out once per class and looked up after that.
+template <class T>
+T* As(Tmodel* m) {
+    if (!m) return nullptr;
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    static std::array<Known, 256> known;  // open addressing on the type's address
+    const std::type_info* type = &typeid(*m);
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size();
+    for (std::size_t probes = 0; probes < known.size(); ++probes, i = (i + 1) % known.size()) {
+        if (known[i].type == type) return known[i].is ? static_cast<T*>(m) : nullptr;
+        if (!known[i].type) {
+            known[i] = {type, dynamic_cast<T*>(m) != nullptr};
+            return known[i].is ? static_cast<T*>(m) : nullptr;
+        }
+    }
+    return dynamic_cast<T*>(m);  // more classes than the table holds
+}
 
 // ---- globals of the game unit ----
 extern std::shared_ptr<Tgame> game;    // the current game

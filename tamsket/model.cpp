@@ -62,13 +62,28 @@ int Tmodel::setImg(const TImage& image, int i) {
     return 0;
 }
 
+Toffset Tmodel::boundedStep() const {
+    // The clamps of move, in their order, on the stepped position as move stores it.
+    auto axis = [](float from, double d, int lo, int hi) {
+        float to = static_cast<float>(from + d);
+        bool clamped = false;
+        if (to < lo) to = static_cast<float>(lo), clamped = true;
+        if (to > hi) to = static_cast<float>(hi), clamped = true;
+        return clamped ? static_cast<double>(to) - from : d;
+    };
+    return {axis(x, speed * Sin(a), minX, maxX), axis(y, -speed * Cos(a), minY, maxY)};
+}
+
+void Tmodel::carry(Tmodel& rider, const Toffset& step) {
+    rider.x = static_cast<float>(rider.x + step.dx);
+    rider.y = static_cast<float>(rider.y + step.dy);
+}
+
 int Tmodel::move() {
     Tmodel& p = *game->player;
-    if (supports(p)) {
-        // The carried player takes the full step, before the model and without a test of his own.
-        p.x = static_cast<float>(p.x + speed * Sin(a));
-        p.y = static_cast<float>(p.y - speed * Cos(a));
-    }
+    // The carried player moves first, without a test of his own, by the step the model is about
+    // to take: at a bound only as far as the model gets, so he stays on its top.
+    if (supports(p)) carry(p, boundedStep());
     x = static_cast<float>(x + speed * Sin(a));
     y = static_cast<float>(y - speed * Cos(a));
     // Each bound is tested on the result of the ones before; every clamp reports itself, so one

@@ -66,6 +66,12 @@ public:
 class Tmodel;
 using TmodelPtr = std::shared_ptr<Tmodel>;
 
+// A displacement in world pixels, in double: what a carrier moves its rider by.
+struct Toffset {
+    double dx = 0.0;
+    double dy = 0.0;
+};
+
 // The base of every world object. Kinds derive from it (usually through Tmobile, Tsprite or
 // Trotater), set their images and fields in their constructor (the constructor is the kind's
 // `New`, the destructor its `Delete`) and override what they do differently.
@@ -94,8 +100,9 @@ using TmodelPtr = std::shared_ptr<Tmodel>;
 //   match. It calls setState before changing heading, bounds, turnspeed or position, so reactions
 //   nested in that broadcast still see the old ones.
 // - move(): one step of `speed` along `a`, carrying the player when this model supports him,
-//   clamped to the four bounds with setState(0) on each clamp. Called by Tmobile::update and by
-//   machines.
+//   clamped to the four bounds with setState(0) on each clamp. The player is carried by the step
+//   the model actually takes (boundedStep), so a carrier held back at a bound keeps its rider on
+//   its top. Called by Tmobile::update and by machines.
 // The base operations call setState, supports and drawFrame virtually, so overrides run from
 // inside them. Every operation returns an int, 0 unless stated.
 class Tmodel : public Tpoint {
@@ -130,6 +137,12 @@ public:
     // Puts image into slot i (0..7); the box becomes the image's frame size, whatever the slot.
     virtual int setImg(const plat::TImage& image, int i);
     virtual int move();
+    // The step that move() will take from here: `speed` along `a`, cut short on an axis where it
+    // would cross a bound, so that it ends where the clamp puts the model. On an axis without a
+    // clamp it is exactly the full step.
+    Toffset boundedStep() const;
+    // Moves a rider (the player standing on this model) by a step of this model.
+    static void carry(Tmodel& rider, const Toffset& step);
     // Per-frame hook; nothing here.
     virtual int update();
     // Outlines the box in green.

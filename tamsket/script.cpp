@@ -1,8 +1,10 @@
 // The level script functions, the table of kinds and the script state a level runs in.
 #include "tamsket/script.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -114,13 +116,31 @@ const std::vector<Kind>& kinds() {
 
 // ---- the script state's limits ----
 
-// Book-keeping of one script state: the bytes it holds and the instructions its level has run.
-// It lives exactly as long as the state: the allocator frees it with the state's last block, so a
-// plain lua_close releases everything.
+using Clock = std::chrono::steady_clock;
+
+constexpr int kHookEvery = 1000;              // instructions between two looks at the clock
+constexpr std::size_t kBigBlock = 16u << 10;  // blocks from this size on can make one instruction slow
+// While big blocks exist the clock is looked at every kWindowBytes / (their bytes) instructions, so
+// that the instructions between two looks touch at most about kWindowBytes of strings together
+// (comparing strings of zero bytes, the slowest case, takes about 12 ns a byte: 0.2 s).
+constexpr std::size_t kWindowBytes = 16u << 20;
+
+// Book-keeping of one script state. It lives exactly as long as the state: the allocator frees it
+// with the state's last block, so a plain lua_close releases everything.
 struct Limits {
-    std::size_t used = 0;
-    long steps = 0;
-    int inCall = 0;  // inside a script function: see CallGuard
+    std::size_t used = 0;      // bytes the state holds
+    std::size_t bigBytes = 0;  // of which in blocks of kBigBlock or more
+    lua_State* L = nullptr;    // the state, for the count hook
+    int inCall = 0;            // inside a script function: see CallGuard
+    // While a level loads:
+    bool running = false;  // its chunk runs (compiled, hooked)
+    int hookEvery = kHookEvery;
+    Clock::time_point deadline;
+    bool stopped = false;     // the deadline stopped it
+    std::string where;        // how its messages begin: [string "path"]:1:
+    std::string stopMessage;  // the deadline's error
+    std::size_t hooks = 0;    // hooks its script has made
+    bool toldObjects = false, toldHooks = false;
 };
 
 Limits& limits(lua_State* L) {
@@ -129,36 +149,48 @@ Limits& limits(lua_State* L) {
     return *static_cast<Limits*>(ud);
 }
 
+Limits* loading = nullptr;  // the state whose level is loading now, if any
+std::chrono::milliseconds deadline = kLoadDeadline;
+
+bool overdue(Limits& lim) {
+    if (!lim.stopped && Clock::now() >= lim.deadline) lim.stopped = true;
+    return lim.stopped;
+}
+
+std::size_t big(std::size_t n) { return n >= kBigBlock ? n : 0; }
+
+void countHook(lua_State* L, lua_Debug*);
+
 void* capAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
     auto* lim = static_cast<Limits*>(ud);
     if (nsize == 0) {
         std::free(ptr);
-        if (ptr) lim->used -= osize;
+        if (ptr) {
+            lim->used -= osize;
+            lim->bigBytes -= big(osize);
+        }
         if (lim->used == 0) delete lim;  // the state's own block was the last one
         return nullptr;
     }
-    if (nsize > osize && lim->used - osize + nsize > kScriptMemory && !lim->inCall) return nullptr;
+    if (nsize > osize && !lim->inCall) {
+        if (lim->used - osize + nsize > kScriptMemory) return nullptr;
+        if (lim->running && nsize > kScriptBlock) return nullptr;
+    }
     void* p = std::realloc(ptr, nsize);
     if (!p) {
         if (lim->used == 0) delete lim;  // the state could not even be made
         return nullptr;
     }
     lim->used = lim->used - osize + nsize;
+    lim->bigBytes = lim->bigBytes - big(osize) + big(nsize);
+    // A new big block may make the next instructions slow: look at the clock after the next one,
+    // and let the hook choose how often from then on. (Lua allows setting the hook at any time.)
+    if (lim->running && big(nsize) > big(osize)) {
+        lim->hookEvery = 1;
+        lua_sethook(lim->L, countHook, LUA_MASKCOUNT, 1);
+    }
     return p;
 }
-
-constexpr int kHookEvery = 1000;  // instructions between two looks at the budget
-
-void spend(lua_State* L, long steps) {
-    Limits& lim = limits(L);
-    lim.steps += steps;
-    if (lim.steps > kScriptBudget) {
-        lua_pushfstring(L, "the script ran past %d instructions", static_cast<int>(kScriptBudget));
-        lua_error(L);
-    }
-}
-
-void countHook(lua_State* L, lua_Debug*) { spend(L, kHookEvery); }
 
 // A Lua error thrown across a C++ frame would skip its destructors. Inside a script function the
 // only error Lua could raise is a refused allocation, so the memory cap lets those few bytes pass;
@@ -174,12 +206,90 @@ private:
     Limits& lim_;
 };
 
+std::string secondsText(std::chrono::milliseconds d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(d.count()) / 1000.0);
+    return buf;
+}
+
+// Ends the running level with the deadline's error. Called only where no C++ object is alive in
+// between, since a Lua error skips C++ destructors.
+[[noreturn]] void stopLevel(lua_State* L) {
+    Limits& lim = limits(L);
+    lim.stopped = true;
+    {
+        CallGuard guard(L);  // the message's few bytes are never refused
+        lua_pushlstring(L, lim.stopMessage.data(), lim.stopMessage.size());
+    }
+    lua_error(L);
+    std::abort();  // lua_error does not return
+}
+
+// Sets the count hook to look at the clock as often as the big blocks held now ask.
+void watch(lua_State* L, Limits& lim) {
+    int every = kHookEvery;
+    if (lim.bigBytes > 0) every = static_cast<int>(std::clamp<std::size_t>(kWindowBytes / lim.bigBytes, 1, kHookEvery));
+    if (every == lim.hookEvery) return;
+    lim.hookEvery = every;
+    lua_sethook(L, countHook, LUA_MASKCOUNT, every);
+}
+
+void countHook(lua_State* L, lua_Debug*) {
+    Limits& lim = limits(L);
+    if (overdue(lim)) stopLevel(L);
+    watch(L, lim);
+}
+
+// Runs the work of one script function; then, with the work's C++ objects gone, ends the level if
+// its time is up (a cascade the work started may have run into the deadline).
+int scriptFunction(lua_State* L, int (*work)(lua_State*)) {
+    int results = 0;
+    {
+        CallGuard guard(L);
+        results = work(L);
+    }
+    Limits& lim = limits(L);
+    if (lim.running && overdue(lim)) stopLevel(L);
+    return results;
+}
+
+// The level's source handed to the compiler a piece at a time, so that the clock is looked at
+// while it compiles: some short sources take the compiler minutes. When the time is up the source
+// simply ends there; the load then reports the deadline whatever the compiler made of it.
+struct Source {
+    const std::string& text;
+    std::size_t pos;
+    Limits& lim;
+};
+
+constexpr std::size_t kSourcePiece = 4096;
+
+const char* nextPiece(lua_State*, void* ud, std::size_t* size) {
+    auto* src = static_cast<Source*>(ud);
+    *size = 0;
+    if (src->pos >= src->text.size() || overdue(src->lim)) return nullptr;
+    *size = std::min(kSourcePiece, src->text.size() - src->pos);
+    const char* piece = src->text.data() + src->pos;
+    src->pos += *size;
+    return piece;
+}
+
 // ---- reading arguments ----
 
 // Truncated toward zero; beyond the int range the nearest end, and a NaN the lowest int.
 int argInt(lua_State* L, int i) { return toInt(lua_tonumber(L, i)); }
 
-std::string argString(lua_State* L, int i) { return lua_bytes(lua_tostring(L, i)); }
+// The argument's text up to its first zero byte, but no more than a message line can show: a
+// script's string may be as long as its memory allows, and copying it whole would cost the game
+// as much again. One byte more than a line holds is read, so the line knows it was cut.
+std::string argString(lua_State* L, int i) {
+    std::size_t len = 0;
+    const char* s = lua_tolstring(L, i, &len);
+    if (!s) return std::string();
+    const std::size_t n = std::min(len, Toutput::kMaxText + 1);
+    const void* zero = std::memchr(s, 0, n);
+    return std::string(s, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - s) : n);
+}
 
 std::string lowerAtoZ(std::string s) {
     for (char& c : s)
@@ -195,24 +305,26 @@ TmodelPtr listed(int id, const char* function) {
     return m;
 }
 
+// A refusal at one of the world's bounds: its line is shown the first time only, so a loop that
+// keeps meeting the bound leaves one line.
+void refuse(bool& told, const std::string& line) {
+    if (told) return;
+    told = true;
+    game->echo(line);
+}
+
 std::string fixed9(float v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%#.9g", static_cast<double>(v));
     return buf;
 }
 
-}  // namespace
-
-int api_echo(lua_State* L) {
-    spend(L, kScriptCallCost);
-    CallGuard guard(L);
+int echoWork(lua_State* L) {
     game->echo(argString(L, 1));
     return 0;
 }
 
-int api_put(lua_State* L) {
-    spend(L, kScriptCallCost);
-    CallGuard guard(L);
+int putWork(lua_State* L) {
     const std::string k = lowerAtoZ(argString(L, 1));
     const Kind* kind = nullptr;
     for (const Kind& row : kinds())
@@ -222,6 +334,11 @@ int api_put(lua_State* L) {
         }
     if (!kind) {
         game->echo("ERROR - Called function put on unknown object type \"" + k + "\"");
+        return 0;
+    }
+    if (k != "player" && game->Count() >= kMaxObjects) {
+        refuse(limits(L).toldObjects,
+               "ERROR - Called function put with the world full (" + std::to_string(kMaxObjects) + " objects)");
         return 0;
     }
     const int y = argInt(L, 3);
@@ -235,9 +352,7 @@ int api_put(lua_State* L) {
     return 1;
 }
 
-int api_get(lua_State* L) {
-    spend(L, kScriptCallCost);
-    CallGuard guard(L);
+int getWork(lua_State* L) {
     lua_list list;
     if (TmodelPtr m = game->get(argInt(L, 1))) {
         lua_addfield("x", fixed9(m->x), list);
@@ -253,9 +368,7 @@ int api_get(lua_State* L) {
     return 1;
 }
 
-int api_set(lua_State* L) {
-    spend(L, kScriptCallCost);
-    CallGuard guard(L);
+int setWork(lua_State* L) {
     const int id = argInt(L, 1);
     const int s = argInt(L, 2);
     TmodelPtr m = listed(id, "set");
@@ -269,9 +382,13 @@ int api_set(lua_State* L) {
     return 0;
 }
 
-int api_hook(lua_State* L) {
-    spend(L, kScriptCallCost);
-    CallGuard guard(L);
+int hookWork(lua_State* L) {
+    Limits& lim = limits(L);
+    if (lim.hooks >= kMaxHooks) {
+        refuse(lim.toldHooks,
+               "ERROR - Called function hook with the world full (" + std::to_string(kMaxHooks) + " hooks)");
+        return 0;
+    }
     const int listener = argInt(L, 1);
     const int sender = argInt(L, 2);
     const int state = argInt(L, 3);
@@ -280,8 +397,17 @@ int api_hook(lua_State* L) {
     TmodelPtr m = listed(listener, "hook");
     if (!m) return 0;
     m->listen(sender, state, reaction, data);
+    ++lim.hooks;
     return 0;
 }
+
+}  // namespace
+
+int api_echo(lua_State* L) { return scriptFunction(L, echoWork); }
+int api_put(lua_State* L) { return scriptFunction(L, putWork); }
+int api_get(lua_State* L) { return scriptFunction(L, getWork); }
+int api_set(lua_State* L) { return scriptFunction(L, setWork); }
+int api_hook(lua_State* L) { return scriptFunction(L, hookWork); }
 
 int api_error(const std::string& message, const std::string& file) {
     game->echo("ERROR - " + message + " in file " + file);
@@ -289,8 +415,10 @@ int api_error(const std::string& message, const std::string& file) {
 }
 
 lua_State* script_newstate() {
-    lua_State* L = lua_newstate(capAlloc, new Limits);
+    auto* lim = new Limits;
+    lua_State* L = lua_newstate(capAlloc, lim);
     if (!L) return nullptr;
+    lim->L = L;
     lua_register(L, "echo", api_echo);
     lua_register(L, "put", api_put);
     lua_register(L, "get", api_get);
@@ -300,32 +428,71 @@ lua_State* script_newstate() {
     return L;
 }
 
+bool script_overdue() { return loading && overdue(*loading); }
+
+std::chrono::milliseconds script_deadline() { return deadline; }
+void script_setdeadline(std::chrono::milliseconds d) { deadline = d; }
+
+std::string script_chunkid(const std::string& name) {
+    // Lua's rules: "=name" is shown as name, "@file" as the file's name, anything else as
+    // [string "text"], cut at a line break; each kept within LUA_IDSIZE bytes with "..." marking a cut.
+    std::size_t room = LUA_IDSIZE - 1;
+    if (!name.empty() && name[0] == '=') return name.substr(1, room);
+    if (!name.empty() && name[0] == '@') {
+        room -= std::strlen(" '...' ");
+        const std::string file = name.substr(1);
+        return file.size() > room ? "..." + file.substr(file.size() - room) : file;
+    }
+    room -= std::strlen(" [string \"...\"] ");
+    std::size_t len = std::min(name.find_first_of("\r\n"), name.size());
+    if (len > room) len = room;
+    return "[string \"" + name.substr(0, len) + (len < name.size() ? "..." : "") + "\"]";
+}
+
 void script_load(lua_State* L, const std::string& path) {
-    std::shared_ptr<plat::TStream> file = plat::ReadFile(path);
+    Limits& lim = limits(L);
+    lim.deadline = Clock::now() + deadline;
+    lim.stopped = false;
+    lim.where = script_chunkid(path) + ":1:";
+    lim.hooks = 0;
+    lim.toldObjects = lim.toldHooks = false;
+    std::string refusal;
+    std::shared_ptr<plat::TStream> file = plat::ReadFile(path, kLevelBytes, refusal);
     if (!file) {
-        game->echo("error 404");
+        game->echo(refusal.empty() ? "error 404" : "Error - cannot read " + path + ": " + refusal);
         return;
     }
     // Every line end becomes ";": a statement may not run on to the next line, and a "--"
     // comment hides the rest of the file. Levels are written for exactly that.
     std::string chunk;
     while (!plat::Eof(file)) chunk += plat::ReadLine(file) + ";";
+    file.reset();
     // Lua would also run precompiled bytecode, which can break its virtual machine: only source
     // text is accepted.
     if (!chunk.empty() && chunk[0] == LUA_SIGNATURE[0]) {
         game->echo("Error - binary chunk refused: " + path);
         return;
     }
-    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), path.c_str()) != 0) {
-        game->echo("Error - " + lua_bytes(lua_tostring(L, -1)));
-        lua_pop(L, 1);
-        return;
+    lim.stopMessage = lim.where + " the level ran for more than " + secondsText(deadline) + " seconds";
+    const int top = lua_gettop(L);
+    loading = &lim;
+    Source source{chunk, 0, lim};
+    int failed = lua_load(L, nextPiece, &source, path.c_str());
+    if (!failed && !lim.stopped) {
+        lim.running = true;
+        lim.hookEvery = 0;
+        watch(L, lim);  // the chunk's own constants may be big already
+        failed = lua_pcall(L, 0, 0, 0);
+        lua_sethook(L, nullptr, 0, 0);
+        lim.running = false;
     }
-    limits(L).steps = 0;
-    lua_sethook(L, countHook, LUA_MASKCOUNT, kHookEvery);
-    if (lua_pcall(L, 0, 0, 0) != 0) {
+    loading = nullptr;
+    // Once the deadline has passed its line is the one shown, whatever else went wrong at the end:
+    // the compiler met the end of what it was given, or the error could not be made in the memory
+    // left.
+    if (lim.stopped)
+        game->echo("Error - " + lim.stopMessage);
+    else if (failed)
         game->echo("Error - " + lua_bytes(lua_tostring(L, -1)));
-        lua_pop(L, 1);
-    }
-    lua_sethook(L, nullptr, 0, 0);
+    lua_settop(L, top);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The five functions a level script can call (echo, put, get, set, hook), the error reporter, and
 // the Lua state a game runs its level in. The functions act on the current game, the global `game`.
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -21,15 +22,35 @@ lua_State* script_newstate();
 
 // Reads the level at `path` (a disk path or "incbin::NAME") and runs it in L: each line gets a ";"
 // and the lines are joined into one chunk, named by the path. A file that cannot be opened gives
-// "error 404"; a chunk that is not source text, fails to compile, fails while running, runs past
-// kScriptBudget instructions or runs out of memory gives one "Error - " line. What the script built
-// before a failure stays.
+// "error 404"; a file that is not a regular file or is larger than kLevelBytes, a chunk that is not
+// source text, fails to compile, fails while running, runs out of memory or is still loading when
+// the load deadline passes gives one "Error - " line. What the script built before a failure stays.
 void script_load(lua_State* L, const std::string& path);
 
-// Far above any real level: the built-in one needs well under a million. Every call of a script
-// function costs kScriptCallCost of it, since a call does far more than one instruction (put, hook
-// and echo make things on the game's side, get, set and hook search the world): a loop of calls is
-// stopped before it fills the game's memory or holds the game up for long.
-inline constexpr long kScriptBudget = 10'000'000;
-inline constexpr long kScriptCallCost = 100;
+// True while a level is loading and its deadline has passed. A cascade of reactions that the
+// level's script started asks it, so that the cascade ends with the load.
+bool script_overdue();
+
+// Limits on what a level may do, all far beyond any real level (the built-in one has 2,553 objects
+// and 246 hooks, loads in about 10 ms and is 82 KB):
+// - Loading (reading, compiling, running and every cascade the script starts) ends after
+//   kLoadDeadline of wall-clock time.
+inline constexpr std::chrono::milliseconds kLoadDeadline{10'000};
+// - The script state holds at most kScriptMemory bytes, and while the level runs no single block
+//   of it (a string, a table's part) is larger than kScriptBlock, so no one Lua operation takes long.
 inline constexpr std::size_t kScriptMemory = 256u << 20;
+inline constexpr std::size_t kScriptBlock = 16u << 20;
+// - A level file is at most kLevelBytes.
+inline constexpr std::size_t kLevelBytes = 16u << 20;
+// - The world holds at most kMaxObjects objects put by the script, and the script makes at most
+//   kMaxHooks hooks; beyond them put and hook refuse, with one message line each.
+inline constexpr std::size_t kMaxObjects = 250'000;
+inline constexpr std::size_t kMaxHooks = 250'000;
+
+// The load deadline in force: kLoadDeadline unless a test has set another.
+std::chrono::milliseconds script_deadline();
+void script_setdeadline(std::chrono::milliseconds deadline);
+
+// How Lua's run-time messages name a chunk of this name, as in [string "x.level"]; the messages
+// of a level add ":1:", since its whole chunk is line 1.
+std::string script_chunkid(const std::string& name);

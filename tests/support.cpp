@@ -1,12 +1,18 @@
 #include "tests/support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace testing_support {
@@ -33,10 +39,11 @@ std::string drain(int fd) {
 }
 }  // namespace
 
-RunResult Run(const std::string& program, const std::vector<std::string>& args) {
+RunResult Run(const std::string& program, const std::vector<std::string>& args, double limitSeconds) {
     int outPipe[2], errPipe[2];
     RunResult r;
     if (pipe(outPipe) || pipe(errPipe)) return r;
+    const auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
         dup2(outPipe[1], 1);
@@ -54,13 +61,34 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args) 
     }
     close(outPipe[1]);
     close(errPipe[1]);
+    // The time limit: a watcher kills the program unless it has ended by then.
+    std::mutex m;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watcher([&] {
+        if (limitSeconds <= 0) return;
+        std::unique_lock<std::mutex> lock(m);
+        if (!ended.wait_for(lock, std::chrono::duration<double>(limitSeconds), [&] { return done; })) {
+            r.killed = true;
+            kill(pid, SIGKILL);
+        }
+    });
     std::string err;
     std::thread t([&] { err = drain(errPipe[0]); });
     r.out = drain(outPipe[0]);
     t.join();
     r.err = err;
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.maxResidentKb = usage.ru_maxrss;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    ended.notify_all();
+    watcher.join();
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
 }
@@ -68,6 +96,10 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args) 
 std::string SimBinary() {
     const char* env = std::getenv("TAMSKET_SIM");
     return env ? env : std::string(TAMSKET_BINARY_DIR) + "/tamsket-sim";
+}
+
+std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + "tamsket_" + std::to_string(getpid()) + "_" + name;
 }
 
 }  // namespace testing_support

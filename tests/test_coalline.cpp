@@ -185,7 +185,9 @@ TEST(Cart, RollsToItsBoundCarryingThePlayerAndCentringTheView) {
     EXPECT_FLOAT_EQ(game->camera->y, 453 - 250);  // centred vertically on him
     Frames(10);  // 9 more steps reach 430, the tenth passes it
     EXPECT_FLOAT_EQ(cart->x, 430);
-    EXPECT_FLOAT_EQ(p.x, 433);  // he took the full step although the cart was clamped
+    EXPECT_FLOAT_EQ(p.x, 430);  // he went only as far as the cart: still on it
+    EXPECT_FLOAT_EQ(p.y, 453);
+    EXPECT_EQ(cart->supports(p), 1);
     EXPECT_EQ(cart->state, 0);
     EXPECT_TRUE(ear->heard.empty());  // stopping is not broadcast
     EXPECT_TRUE(plat::ChannelPlaying(cart->ch));  // paused only from the next update

@@ -142,3 +142,40 @@ TEST(Collector, PickedUpAtTheFarEdgeOfTheWorldItsBurstStaysThere) {
         plat::ResetAudio();
     }
 }
+
+// The touch asks that the player's centre lie strictly inside the token's height and that the two
+// widths, each halved as a whole number (the token's 25 gives 12), overlap strictly: from a token
+// at (400, 300) the edges lie 12 above and below and 24 to either side.
+TEST(Collector, IsTakenOnlyByATouchInsideItsEdges) {
+    struct Case {
+        float dx, dy;
+        bool taken;
+    };
+    const Case cases[] = {
+        {0, 12, false},       {0, 11.5f, true},   // bottom edge
+        {0, -12, false},      {0, -11.5f, true},  // top edge
+        {24, 0, false},       {23.5f, 0, true},   // right: 12 + 12, not 12.5 + 12
+        {-24, 0, false},      {-23.5f, 0, true},  // left
+        {23.5f, 11.5f, true}, {24, 11.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy);
+        testing_support::NewGameScript(testing_support::PutLine("player", 400, 300) +
+                                       testing_support::PutLine("collector", 400, 300) +
+                                       testing_support::PutLine("slot", 700, 300));
+        if (!sounds) sounds = std::make_shared<Tsounds>();
+        plat::ResetAudio();
+        Tplayer& p = *game->player;
+        p.state = 7;  // left where he is put
+        p.x = 400 + c.dx;
+        p.y = 300 + c.dy;
+        Frames(1);
+        EXPECT_EQ(p.collection, c.taken ? 1 : 0);
+        // The slot shares the test: with the item in hand, the same place fills it or not.
+        p.x = 700 + c.dx;
+        p.collection = 1;
+        Frames(1);
+        EXPECT_EQ(Get<Tslot>(3)->state, c.taken ? 1 : 0);
+        plat::ResetAudio();
+    }
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tests/support.h"
 
 using namespace plat;
 
@@ -65,7 +66,7 @@ TEST(Incbin, BuiltInFilesOpenOnlyOnceRegistered) {
 }
 
 TEST(Files, DiskPathsAndMissingFiles) {
-    std::string path = ::testing::TempDir() + "tamsket_files_test.txt";
+    std::string path = testing_support::TempPath("files_test.txt");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
     std::fputs("one\r\ntwo", f);

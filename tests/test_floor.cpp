@@ -4,7 +4,6 @@
 #include <map>
 #include <string>
 
-#include "tamsket/kinds/boxes.h"
 #include "tamsket/kinds/floor.h"
 #include "tamsket/kinds/machines.h"
 #include "tests/test_machines_world.h"
@@ -38,9 +37,8 @@ int SmallestShardsAfterSeed(std::uint32_t seed) {
 
 TEST(Floor, CollapsesUnderWhatComesToRestOnItAndLetsItFall) {
     for (const std::string mover : {"player", "pushbox", "cheese"}) {
-        int restY = 455;
-        if (mover != "player") restY = 500 - (50 + (mover == "cheese" ? std::make_shared<Tcheese>()->h
-                                                                      : std::make_shared<Tpushbox>()->h)) / 2;
+        // Resting on the slab's top (475): half the summed heights above its centre (cheese 35, box 46).
+        const int restY = mover == "player" ? 455 : mover == "cheese" ? 458 : 452;
         std::string script = "f = put(\"floor1\", 400, 500)\nset(f, 5)\n";
         script += mover == "player" ? "p = put(\"player\", 400, 455)\n"
                                     : "p = put(\"player\", 5000, 5000)\nb = put(\"" + mover + "\", 400, " +
@@ -177,4 +175,46 @@ TEST(Floor, ACollapsedSlabGivenAnotherStateHoldsAgainAndNeverCollapsesTwice) {
     EXPECT_TRUE(Hears({}));
     Frames(1);
     EXPECT_NE(slab->shards.First()->y, y0);  // and move on once it is 5 again
+}
+
+// A slab at (400, 300), 300 x 50, asked about a player-sized model (24 x 40) at the edges of its
+// reach: the blocking test takes the box widened by 4 on each side, exclusive, and lets through a
+// centre less than a pixel from the lower edge (325); holding asks for the centre at or above the
+// top (275) and within half the summed heights (45) and widths (162). Intact it holds and stops by
+// geometry alone; armed or broken it does neither, and once given another state again it does.
+TEST(Floor, HoldsAndStopsToTheEdgePixelOnlyWhileNotArmedOrBroken) {
+    struct Case {
+        float x, y;
+        bool blocks, holds;
+    };
+    const Case cases[] = {
+        {230.5f, 300, true, false}, {230, 300, false, false},                              // left of the widened box
+        {569.5f, 300, true, false}, {570, 300, false, false},                              // right
+        {400, 271.5f, true, true},  {400, 271, false, true},                               // above the top, still held
+        {400, 328.5f, true, false}, {400, 329, false, false},                              // below the bottom
+        {400, 324, true, false},    {400, 324.5f, false, false}, {400, 326, true, false},  // the bottom edge
+        {238, 275, true, true},     {237.5f, 275, true, false},                            // the side reach of holding
+        {400, 255, false, true},    {400, 254.5f, false, false},  // held from 45 above its centre
+        {400, 275.5f, true, false},                               // just below the top: stopped, not held
+    };
+    Level("machines_floor.level");
+    auto slab = Slab();
+    Tplayer& p = *game->player;
+    auto ask = [&](const char* what, bool intact) {
+        for (const Case& c : cases) {
+            p.x = c.x;
+            p.y = c.y;
+            EXPECT_EQ(slab->blocks(p, 0), intact && c.blocks) << what << " at " << c.x << ", " << c.y;
+            EXPECT_EQ(slab->supports(p), intact && c.holds) << what << " at " << c.x << ", " << c.y;
+        }
+    };
+    slab->state = 0;
+    ask("intact", true);
+    slab->state = 5;
+    ask("armed", false);  // the first place that would hold breaks it
+    ASSERT_EQ(slab->destroyed, 1);
+    ask("broken", false);
+    slab->state = 0;
+    ask("broken, then given 0", true);
+    EXPECT_EQ(slab->shards.Count(), 31u) << "it broke once";
 }

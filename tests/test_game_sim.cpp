@@ -40,7 +40,7 @@ TEST(SimReport, ReportsThePlayerTheGameTheLinesAndWithDumpEveryObject) {
 }
 
 TEST(SimReport, MapOfTheWholeWorldFitsIn2048Pixels) {
-    std::string png = ::testing::TempDir() + "world_map.png";
+    std::string png = testing_support::TempPath("world_map.png");
     std::remove(png.c_str());
     auto r = testing_support::Run(SimBinary(), {Source("tests/levels/world_ids.level"), "--map", png});
     ASSERT_EQ(r.exitCode, 0) << r.err;

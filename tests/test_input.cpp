@@ -1,6 +1,8 @@
 // Polled input as the headless back end feeds it.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/backend.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
@@ -26,8 +28,47 @@ TEST_F(Input, KeyHitCountsPressesSinceTheLastCall) {
         InjectKey(key, false);
         EXPECT_EQ(KeyHit(key), 2);
         EXPECT_EQ(KeyHit(key), 0);  // reading cleared it
+        Flip(1);
         EXPECT_FALSE(KeyDown(key));
     }
+}
+
+// What the game reads of a key and of the mouse button, frame by frame. In the scripts 'd' is a
+// press, 'u' a release, and '.' a frame: the game reads whether it is held, then the frame is
+// flipped.
+TEST_F(Input, ATapBetweenTwoFramesIsSeenHeldForOneFrame) {
+    struct Device {
+        const char* name;
+        void (*set)(bool);
+        bool (*held)();
+    } devices[] = {{"key", [](bool d) { InjectKey(KEY_LEFT, d); }, [] { return KeyDown(KEY_LEFT); }},
+                   {"mouse button", [](bool d) { InjectMouseButton(1, d); }, [] { return MouseDown(1); }}};
+    struct {
+        const char* events;
+        const char* seen;
+        const char* what;
+    } cases[] = {
+        {"du..", "10", "a tap between two frames: held in the next, released in the one after"},
+        {"dudu..", "10", "two taps between two frames: still one frame"},
+        {"d.u..", "100", "a press the game saw, released before the next frame: no frame more"},
+        {"d...u..", "11100", "a long press"},
+        {"dud..u.", "110", "tapped and pressed again: held on"},
+        {".du.d.u.", "0110", "a tap, then a press in the next frame"},
+    };
+    for (const Device& dev : devices)
+        for (const auto& c : cases) {
+            ResetInput();
+            std::string seen;
+            for (const char* e = c.events; *e; ++e) {
+                if (*e == '.') {
+                    seen += dev.held() ? '1' : '0';
+                    Flip(1);
+                } else {
+                    dev.set(*e == 'd');
+                }
+            }
+            EXPECT_EQ(seen, c.seen) << dev.name << ", " << c.events << ": " << c.what;
+        }
 }
 
 TEST_F(Input, HeldKeysAreDownAndCountOnce) {

@@ -82,6 +82,31 @@ TEST_F(Lever, HookedToItselfItRisesAndStopsOff) {
     EXPECT_TRUE(Hears({Slever}));  // only the landing sounded
 }
 
+TEST_F(Lever, ARiderStaysOnASelfRaisingLeverAtItsBound) {
+    // Raised by its own 1, as the lift-shaft lever of the built-in level is; no hook stops it,
+    // so it is the bound that ends the ride.
+    Open("lever_ride.level");
+    Tplayer& p = *game->player;
+    ASSERT_GT(Land(), 0);
+    EXPECT_TRUE(Hears({Slever}));
+    int frame = 0;
+    for (; lever->state == 3 && frame < 200; ++frame) {
+        Frames(1);
+        ASSERT_EQ(p.supported, 1) << "riding, frame " << frame;
+    }
+    ASSERT_EQ(lever->state, 0);
+    EXPECT_FLOAT_EQ(lever->y, 400);
+    const float standing = lever->y - (lever->h + p.h) / 2;
+    for (int f = 1; f <= 120; f++) {
+        Frames(1);
+        ASSERT_EQ(p.supported, 1) << "standing, frame " << f;
+        ASSERT_FLOAT_EQ(p.y, standing) << "standing, frame " << f;
+        ASSERT_EQ(lever->state, 0) << "standing, frame " << f;
+    }
+    EXPECT_EQ(ear->heard, (std::vector<int>{1, 0}));  // the landing's 1 and the stop's 0, nothing more
+    EXPECT_TRUE(Hears({}));  // the one click was the landing's
+}
+
 TEST_F(Lever, HookedToItselfALandingWhileItRisesStopsIt) {
     Open("switch_lever.level");
     ASSERT_GT(Land(), 0);

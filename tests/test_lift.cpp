@@ -36,15 +36,19 @@ TEST_F(Lift, RisesCarryingThePlayerAndStopsExactlyOnItsBound) {
 
     Frames(1);  // the step to 474 passes the bound
     EXPECT_FLOAT_EQ(lift->y, 475);
-    EXPECT_FLOAT_EQ(p.y, 424);  // carried by the full step before the lift was clamped
+    EXPECT_FLOAT_EQ(p.y, 425);  // carried only as far as the lift went: still on its top
+    EXPECT_EQ(lift->supports(p), 1);
     EXPECT_EQ(lift->state, 0);
     EXPECT_EQ(ear->heard, (std::vector<int>{1, 0}));
     EXPECT_FALSE(plat::ChannelPlaying(lift->ch));  // paused
     EXPECT_TRUE(Hears({}));
 
-    Frames(5);  // at rest: stays, no further broadcast, and the next snap puts him back on top
-    EXPECT_FLOAT_EQ(lift->y, 475);
-    EXPECT_FLOAT_EQ(p.y, 425);
+    for (int f = 0; f < 5; f++) {  // at rest: he stands on it, no further broadcast
+        Frames(1);
+        EXPECT_FLOAT_EQ(lift->y, 475);
+        EXPECT_FLOAT_EQ(p.y, 425);
+        EXPECT_EQ(p.supported, 1);
+    }
     EXPECT_EQ(ear->heard.size(), 2u);
 }
 

@@ -114,6 +114,27 @@ TEST(TList, RemoveOfAnElementNotInTheListChangesNothing) {
     EXPECT_EQ(l.Count(), 1u);
 }
 
+TEST(TList, AnElementRemovedDuringAnEnumerationLivesUntilTheLastOneEnds) {
+    TList<Item> l;
+    std::weak_ptr<Item> gone;
+    {
+        auto first = std::make_shared<Item>(Item{0});
+        gone = first;
+        l.AddLast(first);
+        l.AddLast(std::make_shared<Item>(Item{1}));
+    }
+    for (const P& p : l) {
+        if (p->n != 0) continue;
+        for (const P& q : l) {  // a nested enumeration removes it, and ends
+            if (q == p) l.Remove(q);
+        }
+        EXPECT_FALSE(gone.expired());  // the outer one still stands on it
+        EXPECT_EQ(p->n, 0);
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(l.Count(), 1u);
+}
+
 TEST(TList, ClearDuringEnumerationEndsIt) {
     std::vector<P> items;
     TList<Item> l;

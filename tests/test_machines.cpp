@@ -37,22 +37,23 @@ void Park(float x, float y) {
 
 }  // namespace
 
-TEST(Kinds, EachMachineKindMakesItsClassWithItsBox) {
+// Their boxes are in the one table of every kind's box (test_kind_boxes.cpp).
+TEST(Kinds, EachMachineKindMakesItsClass) {
     struct Row {
         const char* kind;
         bool (*is)(Tmodel*);
-        int w, h, solid;
     };
-#define ROW(kind, T, w, h, solid) {kind, [](Tmodel* m) { return dynamic_cast<T*>(m) != nullptr; }, w, h, solid}
+#define ROW(kind, T)                                                   \
+    {                                                                  \
+        kind, [](Tmodel* m) { return dynamic_cast<T*>(m) != nullptr; } \
+    }
     const Row rows[] = {
-        ROW("piston", Tpiston, 10, 100, 1),        ROW("chain", Tchain, 20, 37, 0),
-        ROW("gearxl", TgearXL, 10, 10, 0),         ROW("gearl", TgearL, 10, 10, 0),
-        ROW("gearm", TgearM, 10, 10, 0),           ROW("gears", TgearS, 10, 10, 0),
-        ROW("meter", Tmeter, 57, 57, 1),           ROW("clearpipeh", TclearpipeH, 101, 8, 0),
-        ROW("clearpipev", TclearpipeV, 8, 101, 0), ROW("tank", Ttank, 60, 80, 1),
-        ROW("boiler", Tboiler, 44, 89, 1),         ROW("furnace", Tfurnace, 69, 97, 1),
-        ROW("floor1", Tfloor1, 300, 50, 1),        ROW("turbine", Tturbine, 40, 55, 1),
-        ROW("collector", Tcollector, 25, 24, 0),   ROW("slot", Tslot, 25, 24, 0),
+        ROW("piston", Tpiston), ROW("chain", Tchain),           ROW("gearxl", TgearXL),
+        ROW("gearl", TgearL),   ROW("gearm", TgearM),           ROW("gears", TgearS),
+        ROW("meter", Tmeter),   ROW("clearpipeh", TclearpipeH), ROW("clearpipev", TclearpipeV),
+        ROW("tank", Ttank),     ROW("boiler", Tboiler),         ROW("furnace", Tfurnace),
+        ROW("floor1", Tfloor1), ROW("turbine", Tturbine),       ROW("collector", Tcollector),
+        ROW("slot", Tslot),
     };
 #undef ROW
     for (const Row& r : rows) {
@@ -60,9 +61,6 @@ TEST(Kinds, EachMachineKindMakesItsClassWithItsBox) {
         ASSERT_EQ(game->Count(), 1u) << r.kind;
         Tmodel* m = game->First().get();
         EXPECT_TRUE(r.is(m)) << r.kind;
-        EXPECT_EQ(m->w, r.w) << r.kind;
-        EXPECT_EQ(m->h, r.h) << r.kind;
-        EXPECT_EQ(m->solid, r.solid) << r.kind;
         EXPECT_EQ(m->state, 0) << r.kind;
         EXPECT_EQ(game->output->Count(), 0u) << r.kind;
     }
@@ -113,22 +111,43 @@ TEST(Piston, RunsA182FrameCycleBroadcastingTheTopAndTheBottom) {
     EXPECT_EQ(log, want);
     EXPECT_EQ(top, 310.0f);     // 90 above where it rested
     EXPECT_EQ(bottom, 401.0f);  // one below
-    EXPECT_EQ(piston->by, piston->minby);
+    EXPECT_EQ(piston->by, 35);  // back at the bottom of its stroke
 }
 
-TEST(Piston, ThePlayerRidesItsTop) {
+TEST(Piston, ThePlayerRidesItsTopBothWays) {
+    // Two whole cycles: he stands on the top in every frame, carried up and down with it.
     Level("machines_piston_ride.level");
     auto piston = Get<Tpiston>(2);
     ASSERT_TRUE(piston);
-    float highest = game->player->y;
-    for (int f = 1; f <= 182; f++) {
+    float highest = game->player->y, lowest = game->player->y;
+    for (int f = 1; f <= 364; f++) {
         Frames(1);
         highest = std::min(highest, game->player->y);
-        // Put back on the top every frame; on the way down he falls the pixel it dropped.
-        ASSERT_NEAR(game->player->y, piston->y - 70, 1.0) << "frame " << f;
-        ASSERT_NEAR(game->player->x, 300.0f, 0.0) << "frame " << f;
+        lowest = std::max(lowest, game->player->y);
+        ASSERT_EQ(game->player->supported, 1) << "frame " << f;
+        ASSERT_FLOAT_EQ(game->player->y, piston->y - 70) << "frame " << f;
+        ASSERT_FLOAT_EQ(game->player->x, 300.0f) << "frame " << f;
     }
-    EXPECT_LE(highest, 241.0f);
+    EXPECT_FLOAT_EQ(highest, 240.0f);  // the top's 90-pixel stroke above its rest
+    EXPECT_FLOAT_EQ(lowest, 331.0f);
+}
+
+TEST(Piston, AJumpOnTheDownstrokeLeavesTheTopInEveryFrame) {
+    // The top turns at frame 92 and goes down until 183; a jump pressed in any frame of that
+    // downstroke must be taken, as it is on still ground.
+    for (int pressAt = 93; pressAt <= 182; pressAt++) {
+        Level("machines_piston_ride.level");
+        auto piston = Get<Tpiston>(2);
+        ASSERT_TRUE(piston);
+        Frames(pressAt - 1);
+        ASSERT_EQ(piston->state, 1) << "frame " << pressAt;
+        const float before = game->player->y;
+        testing_support::Press(plat::KEY_SPACE);
+        Frames(1);
+        ASSERT_LT(game->player->y, before - 30) << "jump pressed in frame " << pressAt;
+        Frames(1);
+        ASSERT_EQ(game->player->supported, 0) << "jump pressed in frame " << pressAt;
+    }
 }
 
 TEST(Machines, MakeTheirSoundOnlyWithinHearingRange) {

@@ -1,16 +1,28 @@
 // The pause menu and the frame loop, driven headless through the pointer and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "menu.h"
 #include "platform/platform.h"
 #include "shell.h"
 #include "tamsket/game.h"
 #include "tamsket/sounds.h"
 #include "tests/support.h"
+#include "tests/test_switches_world.h"
 
 using namespace plat;
 
 namespace {
+
+int g_fired = 0;
+int countFiring() {
+    ++g_fired;
+    return 0;
+}
 
 // One start-up for the whole suite; each test begins from a fresh paused game in the window.
 class Menu : public ::testing::Test {
@@ -108,6 +120,31 @@ TEST_F(Menu, ClickFiresOnReleaseOverTheSameButtonOnly) {
     EXPECT_EQ(game->paused, 0);
 }
 
+TEST_F(Menu, AClickInsideOneFrameAndALongPressEachFireOnce) {
+    auto play = button("Play Game");
+    play->fun = countFiring;
+    struct {
+        int heldFrames;
+        const char* what;
+    } cases[] = {
+        {0, "pressed and released between two frames"}, {1, "released in the next frame"}, {40, "held for 40 frames"}};
+    for (const auto& c : cases) {
+        g_fired = 0;
+        InjectMouseMove(400, 220);
+        InjectMouseButton(1, true);
+        for (int i = 0; i < c.heldFrames; ++i) frame();
+        InjectMouseButton(1, false);
+        frame();
+        // A tap is seen held in this frame and released in the next; a longer press fires now.
+        EXPECT_EQ(g_fired, c.heldFrames == 0 ? 0 : 1) << c.what;
+        EXPECT_EQ(play->down, c.heldFrames == 0 ? 1 : 0) << c.what;
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_EQ(g_fired, 1) << c.what << ": fires once";
+        EXPECT_EQ(play->down, 0) << c.what;
+    }
+    play->fun = _play;
+}
+
 TEST_F(Menu, EscTogglesOncePerFrameHoweverOftenPressed) {
     InjectKey(KEY_ESCAPE, true);
     InjectKey(KEY_ESCAPE, false);
@@ -137,6 +174,85 @@ TEST_F(Menu, QuitEndsTheLoopBeforeAnotherFrame) {
     click(400, 320, 400, 320);
     EXPECT_EQ(game->over, 1);
     EXPECT_FALSE(frame());
+}
+
+// The logo's caption is written on the plaque's dark band: no pixel that the caption changes lies
+// on a bright pixel of the picture (its brass frame, cog or title) or beside the picture. Its
+// descenders may hang below the picture's lower edge, where the band ends.
+TEST_F(Menu, LogoCaptionKeepsOffTheBrass) {
+    Tlogo& logo = *menu->logo;
+    logo.update();  // placed; the pointer at (0, 0) is not over it
+    SetImageFont(verdana);
+    auto withCaption = switch_tests::Painted([&] { logo.draw(); });
+    auto pictureOnly = switch_tests::Painted([&] {
+        SetColor(220, 220, 220);
+        DrawImage(logo.img, static_cast<float>(logo.x), static_cast<float>(logo.y), 0);
+        SetColor(255, 255, 255);
+    });
+    const Image& pic = *logo.img;
+    int left = logo.x - static_cast<int>(pic.handleX), top = logo.y - static_cast<int>(pic.handleY);
+    int ink = 0, astray = 0;
+    std::string where;
+    for (int y = 0; y < GAMEHEIGHT; ++y)
+        for (int x = 0; x < GAMEWIDTH; ++x) {
+            std::size_t i = (static_cast<std::size_t>(y) * GAMEWIDTH + x) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(withCaption[i + c]) - int(pictureOnly[i + c])));
+            if (d <= 40) continue;
+            ++ink;
+            int px = x - left, py = y - top;
+            bool clear = px >= 0 && px < pic.width && py >= 0;
+            if (clear && py < pic.height) {
+                const std::uint8_t* p = &pic.pixels[0][(static_cast<std::size_t>(py) * pic.width + px) * 4];
+                clear = p[3] < 40 || std::max({p[0], p[1], p[2]}) <= 60;
+            }
+            if (!clear && astray++ < 8) where += " (" + std::to_string(px) + "," + std::to_string(py) + ")";
+        }
+    EXPECT_GT(ink, 40) << "the caption is drawn";
+    EXPECT_EQ(astray, 0) << "caption pixels over the picture's brass or beside it, in the picture's coordinates:"
+                         << where;
+}
+
+// A level that fails to load says so from the very first frame, before the menu has ever set a
+// font: the frame differs from an empty level's exactly where the message line stands.
+TEST(Shell, AFailedLevelShowsItsLineInFrameOne) {
+    std::string dir = testing::TempDir();
+    std::string broken = dir + "menu_broken.level";
+    {
+        std::FILE* f = std::fopen(broken.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs("put(\"floor1\", 100, 100)\nput(\n", f);
+        std::fclose(f);
+    }
+    auto frameOne = [&](const std::string& level, const std::string& png) {
+        auto r = testing_support::Run(testing_support::SimBinary(), {level, "--frames", "1", "--shot", "1:" + png});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return LoadImage(png, 0);
+    };
+    TImage empty = frameOne(testing_support::Source("tests/levels/script_empty.level"), dir + "menu_empty.png");
+    ASSERT_FALSE(empty->empty());
+    struct {
+        std::string level, what;
+    } cases[] = {{dir + "menu_missing.level", "error 404"}, {broken, "a script that does not compile"}};
+    for (const auto& c : cases) {
+        TImage shot = frameOne(c.level, dir + "menu_failed.png");
+        ASSERT_FALSE(shot->empty()) << c.what;
+        const auto &a = shot->pixels[0], &b = empty->pixels[0];
+        int inLine = 0, elsewhere = 0;
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < 800; ++x) {
+                std::size_t i = (static_cast<std::size_t>(y) * 800 + x) * 4;
+                int d = std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
+                if (d <= 60) continue;
+                // The newest line has its top-left at (12, 500 - 24).
+                if (y >= 476 && y < 476 + 12 && x >= 12)
+                    ++inLine;
+                else
+                    ++elsewhere;
+            }
+        EXPECT_GT(inLine, 30) << c.what << ": the message line is drawn in frame 1";
+        EXPECT_EQ(elsewhere, 0) << c.what;
+    }
 }
 
 TEST(Shell, LevelArgumentRule) {

@@ -63,19 +63,41 @@ TEST_F(World, MoveClampsEachCrossedBoundAndReportsEachClamp) {
     }
 }
 
-TEST_F(World, CarriedPlayerTakesTheFullStepWhileTheModelIsClamped) {
-    auto lift = place(100, 110, 100, 20);
-    lift->minY = 105;
-    lift->a = 0;
-    lift->speed = 10;
-    auto& p = *game->player;
-    p.x = 100;
-    p.y = 110 - (20 + p.h) / 2;  // standing on the lift's top
-    float before = p.y;
-    lift->move();
-    EXPECT_FLOAT_EQ(lift->y, 105);
-    EXPECT_FLOAT_EQ(p.y, before - 10);
-    EXPECT_FLOAT_EQ(p.x, 100);
+TEST_F(World, TheCarriedPlayerMovesAsFarAsTheModelDoes) {
+    // A carrier 100 wide and 20 high at (100, 110) with the player on its top; he must end where
+    // the carrier's step (clamped or not) puts its top, so the next frame's snap still finds him.
+    struct Case {
+        const char* what;
+        int a, speed, minX, maxX, minY, maxY;
+        float ex, ey;  // where the model ends
+    };
+    const Case cases[] = {
+        {"free step up", 0, 10, 0, 6000, 0, 6000, 100, 100},
+        {"held at its upper bound after half the step", 0, 10, 0, 6000, 105, 6000, 100, 105},
+        {"already on its upper bound", 0, 10, 0, 6000, 110, 6000, 100, 110},
+        {"held at its right bound", 90, 10, 0, 104, 0, 6000, 104, 110},
+        {"a bound behind it: it jumps onto it, and so does he", 270, 2, 150, 6000, 0, 6000, 150, 110},
+        {"diagonal, held on one axis only", 45, 10, 0, 6000, 108, 6000, 107.0710678f, 108},
+    };
+    for (const Case& c : cases) {
+        auto lift = place(100, 110, 100, 20);
+        lift->a = c.a;
+        lift->speed = c.speed;
+        lift->minX = c.minX;
+        lift->maxX = c.maxX;
+        lift->minY = c.minY;
+        lift->maxY = c.maxY;
+        auto& p = *game->player;
+        p.x = 100;
+        p.y = 110 - (20 + p.h) / 2;  // standing on the lift's top
+        lift->move();
+        EXPECT_FLOAT_EQ(lift->x, c.ex) << c.what;
+        EXPECT_FLOAT_EQ(lift->y, c.ey) << c.what;
+        EXPECT_FLOAT_EQ(p.x, lift->x) << c.what;
+        EXPECT_FLOAT_EQ(p.y, lift->y - (20 + p.h) / 2) << c.what;
+        EXPECT_EQ(lift->supports(p), 1) << c.what;
+        game->Remove(lift.get());
+    }
 }
 
 TEST_F(World, SupportsAtItsLimits) {

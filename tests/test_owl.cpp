@@ -242,11 +242,12 @@ TEST(Owl, FlapsOnceInEachCycleOfItsWings) {
             else
                 EXPECT_TRUE(Hears({})) << "draw " << draw;
         }
-        // Flapping shows the animation, below it the carried cheese in every state but 4.
+        // Flapping shows the animation, below it the carried cheese in every state but 4. Each frame
+        // lasts 3 draws: the 51st draw since the reset shows frame 51 / 3 = 17, that is 1 of 8.
         auto got = Painted([&] { owl->draw(); });
         auto want = Painted([&] {
             if (state < 4) plat::DrawImage(Img_cheese, 400, 220, 0);
-            plat::DrawImage(Img_owl2, 400, 200, owl->canim->index);
+            plat::DrawImage(Img_owl2, 400, 200, 1);
         });
         EXPECT_TRUE(got == want) << state;
         plat::ResetAudio();

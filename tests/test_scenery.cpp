@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "tamsket/game.h"
 #include "tamsket/kinds/scenery.h"
+#include "tests/kind_boxes.h"
 #include "tests/support_world.h"
 
 using namespace testing_support;
@@ -74,13 +75,13 @@ TEST_P(SceneryProp, HoldsAFallingPlayerOrLetsHimThrough) {
     NewGameScript(PutLine("player", 600, 0) + PutLine(p.kind, 600, 1000));
     Player().state = 1;
     Frames(120);
-    const TmodelPtr m = game->get(2);
+    const KindBox& box = BoxOf(p.kind);
     if (p.holds) {
         EXPECT_EQ(Player().supported, 1);
-        EXPECT_EQ(Player().y, static_cast<float>(1000 - (m->h + 40) / 2));
+        EXPECT_EQ(Player().y, static_cast<float>(1000 - (box.h + 40) / 2));
     } else {
         EXPECT_EQ(Player().supported, 0);
-        EXPECT_GT(Player().y, 1000 + m->h / 2 + 20);
+        EXPECT_GT(Player().y, 1000 + box.h / 2 + 20);
     }
 }
 
@@ -91,11 +92,11 @@ TEST_P(SceneryProp, StopsAWalkingPlayerOrLetsHimThrough) {
     Player().state = 1;
     plat::InjectKey(plat::KEY_RIGHT, true);
     Frames(150);
-    const TmodelPtr m = game->get(5);
+    const int w = BoxOf(p.kind).w;
     if (p.stops)
-        EXPECT_LE(Player().x, 800 - m->w / 2 - 16);
+        EXPECT_LE(Player().x, 800 - w / 2 - 16);
     else
-        EXPECT_GT(Player().x, 800 + m->w / 2 + 12);
+        EXPECT_GT(Player().x, 800 + w / 2 + 12);
     EXPECT_EQ(Player().y, 468.0f);
 }
 
@@ -112,15 +113,15 @@ TEST_P(OneWay, JumpUpThroughAndStandOnIt) {
     plat::InjectKey(plat::KEY_SPACE, true);
     plat::InjectKey(plat::KEY_SPACE, false);
     Frames(40);
-    const TmodelPtr m = game->get(5);
     EXPECT_EQ(Player().supported, 1);
-    EXPECT_EQ(Player().y, static_cast<float>(400 - (m->h + 40) / 2));
+    EXPECT_EQ(Player().y, static_cast<float>(400 - (BoxOf(GetParam()).h + 40) / 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OneWay, testing::Values("support", "step"));
 
 struct Depth {
     const char* kind;
+    int pictureHeight;
     double sink;  // how far his feet stand below the top of the picture
 };
 
@@ -131,13 +132,12 @@ TEST_P(StandingDepth, FeetSinkIntoThePicture) {
     Player().state = 1;
     Frames(60);
     ASSERT_EQ(Player().supported, 1);
-    const TmodelPtr m = game->get(2);
-    const double pictureTop = 1000.0 - plat::ImageHeight(m->img[0]) / 2.0;
-    EXPECT_EQ(Player().y + Player().h / 2 - pictureTop, GetParam().sink);
+    const double pictureTop = 1000.0 - GetParam().pictureHeight / 2.0;
+    EXPECT_EQ(Player().y + 40 / 2 - pictureTop, GetParam().sink);  // his feet: half his 40 below his centre
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StandingDepth,
-                         testing::Values(Depth{"ground", 5}, Depth{"cylinder", 7}, Depth{"burrow", 75.5}),
+                         testing::Values(Depth{"ground", 326, 5}, Depth{"cylinder", 34, 7}, Depth{"burrow", 337, 75.5}),
                          [](const testing::TestParamInfo<Depth>& i) { return std::string(i.param.kind); });
 
 namespace {

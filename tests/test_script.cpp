@@ -1,5 +1,5 @@
-// Level scripts through Tgame::Load: the five script functions, the line rules of a level file and
-// the levels that try to break the game.
+// Level scripts through Tgame::Load: the five script functions and the line rules of a level file.
+// (Levels that try to break the game: test_hostile.cpp.)
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
@@ -47,14 +47,6 @@ protected:
         std::vector<TmodelPtr> out;
         for (const auto& m : *game) out.push_back(m);
         return out;
-    }
-    // Runs frames of the loaded game: a failed level still leaves a game that plays.
-    static void play(int frames) {
-        game->paused = 0;
-        for (int i = 0; i < frames; ++i) {
-            game->run();
-            plat::Flip(1);
-        }
     }
 };
 
@@ -337,46 +329,12 @@ TEST_F(ScriptLevel, LineRulesOfALevelFile) {
     game = std::make_shared<Tgame>();
     game->Load(shortPath);
     std::remove(shortPath.c_str());
-    EXPECT_EQ(messages().at(0), "Error - [string \"" + shortPath + "\"]:1: attempt to call global 'print' (a nil value)");
+    EXPECT_EQ(messages().at(0),
+              "Error - [string \"" + shortPath + "\"]:1: attempt to call global 'print' (a nil value)");
 }
 
-TEST_F(ScriptLevel, HostileLevelsEndWithOneMessageAndARunningGame) {
-    struct Case {
-        const char* file;
-        std::size_t minObjects, maxObjects;  // what was built before the script was stopped
-        std::string message;                 // the message line, or its end after the chunk's name
-        bool play = true;
-    } cases[] = {
-        {"script_hostile_binary.level", 0, 0, "Error - binary chunk refused: " + level("script_hostile_binary.level")},
-        {"script_hostile_loop.level", 1, 1, "Error - the script ran past 10000000 instructions"},
-        {"script_hostile_memory.level", 1, 1, "Error - not enough memory"},
-        // Every put costs a share of the budget, so a loop of puts stops long before the game's
-        // own memory fills up.
-        // (Too many boxes on one spot to play them here.)
-        {"script_hostile_putloop.level", 10000, 100000, "Error - the script ran past 10000000 instructions", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        game = std::make_shared<Tgame>();
-        load(c.file);
-        const std::size_t n = world().size();
-        EXPECT_GE(n, c.minObjects);
-        EXPECT_LE(n, c.maxObjects);
-        const std::vector<std::string> lines = messages();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].rfind("Error - ", 0), 0u) << lines[0];
-        ASSERT_GE(lines[0].size(), c.message.size());
-        EXPECT_EQ(lines[0].substr(lines[0].size() - c.message.size()), c.message) << lines[0];
-        if (c.play) {
-            play(3);
-            EXPECT_EQ(game->over, 0);
-        }
-    }
-}
-
-TEST_F(ScriptLevel, ALevelTheSizeOfTheBuiltInOneRunsWellWithinTheBudget) {
+TEST_F(ScriptLevel, ALevelFourTimesTheBuiltInOneLoadsWithoutMeetingALimit) {
     // The shape of the built-in level: the player, 2,553 puts, 24 sets, 246 hooks, in CR LF lines.
-    // Four times as many statements must still run without meeting the budget.
     std::string text = "player=put(\"player\",840,4152)\r\n";
     const int puts = 4 * 2553, hooks = 4 * 246;
     for (int i = 1; i <= puts; ++i) {
@@ -386,7 +344,7 @@ TEST_F(ScriptLevel, ALevelTheSizeOfTheBuiltInOneRunsWellWithinTheBudget) {
     }
     for (int i = 1; i <= hooks; ++i)
         text += "hook(m" + std::to_string(i) + ",m" + std::to_string(i + 1) + ",1,1,1)\r\n";
-    const std::string path = ::testing::TempDir() + "script_big.level";
+    const std::string path = testing_support::TempPath("script_big.level");
     std::ofstream(path, std::ios::binary) << text;
     game->Load(path);
     EXPECT_TRUE(messages().empty()) << messages().at(0);

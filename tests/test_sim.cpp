@@ -27,7 +27,7 @@ TEST(Sim, BadArgumentsExitWithTwo) {
 }
 
 TEST(Sim, BadInputScriptLineExitsWithTwo) {
-    std::string path = ::testing::TempDir() + "tamsket_bad_input.txt";
+    std::string path = testing_support::TempPath("bad_input.txt");
     for (const char* text : {"5 jump space\n", "x down left\n", "3 down up\n", "4 mouse 1\n", "2 click now\n"}) {
         std::FILE* f = std::fopen(path.c_str(), "w");
         std::fputs(text, f);

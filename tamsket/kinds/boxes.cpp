@@ -26,15 +26,15 @@ int Tpushbox::fall(bool supportsHold) {
     }
     pushed = 0;
     gforce = static_cast<float>(static_cast<double>(gforce) + 1.0);
-    for (const TmodelPtr& m : *game) {
-        if (m->supports(*this) && (supportsHold || !dynamic_cast<Tsupport*>(m.get()))) gforce = 0.0f;
-        if (m->blocks(*this, 0)) {
-            // Along whatever heading the box has: one never pushed (a = 0) sinks 2 pixels.
-            x = static_cast<float>(x - speed * Sin(a));
-            y = static_cast<float>(y + speed * Cos(a));
-            break;  // later models are not asked, not even whether they hold it
-        }
-    }
+    // Only models within reach can hold or block the box (game.h, nearby).
+    game->nearby(*this, [&](Tmodel& m) {
+        if (m.supports(*this) && (supportsHold || !As<Tsupport>(&m))) gforce = 0.0f;
+        if (!m.blocks(*this, 0)) return false;
+        // Along whatever heading the box has: one never pushed (a = 0) sinks 2 pixels.
+        x = static_cast<float>(x - speed * Sin(a));
+        y = static_cast<float>(y + speed * Cos(a));
+        return true;  // later models are not asked, not even whether they hold it
+    });
     y = static_cast<float>(static_cast<double>(y) + gforce);
     if (y > maxY) {
         y = static_cast<float>(maxY);

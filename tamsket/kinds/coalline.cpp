@@ -29,12 +29,13 @@ int Tcart::draw() {
 }
 
 int Tcart::move() {
+    const Toffset step = boundedStep();  // stop() broadcasts nothing, so this is the step taken
     stepBy(*this, *this);
     clampToBounds(*this, [this] { stop(); });
-    // Asked at the new position; the player takes the full step even when the cart was held back.
+    // Asked at the new position; the player moves as far as the cart did.
     Tplayer& p = *game->player;
     if (supports(p)) {
-        stepBy(p, *this);
+        carry(p, step);
         game->camera->y = static_cast<float>(static_cast<double>(p.y) - game->camera->h / 2);
     }
     return 0;
@@ -129,8 +130,8 @@ int Tshovel::move() {
         y = static_cast<float>(maxY);
         setState(0);
     }
-    for (TmodelPtr m : *game) {
-        auto* cart = dynamic_cast<Tcart*>(m.get());
+    for (const TmodelPtr& m : *game) {
+        auto* cart = As<Tcart>(m.get());
         if (!cart || !cart->blocks(*this, 0)) continue;
         setState(0);
         stepBy(*this, *this, -1.0);

@@ -34,7 +34,7 @@ Tlever::Tlever() {
 
 int Tlever::move() {
     Tplayer& p = *game->player;
-    if (supports(p)) stepBy(p, *this);
+    if (supports(p)) carry(p, boundedStep());
     stepBy(*this, *this);
     clampToBounds(*this, [this] { stop(); });
     return 0;

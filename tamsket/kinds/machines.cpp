@@ -34,12 +34,14 @@ Tpiston::Tpiston() {
 
 int Tpiston::update() {
     if (state == 0) return 0;
-    if (state == 1) {
-        y = static_cast<float>(static_cast<double>(y) + speed);
-        by -= speed;
-    } else if (state == 2) {
-        y = static_cast<float>(static_cast<double>(y) - speed);
-        by += speed;
+    if (state == 1 || state == 2) {
+        // The top carries a player standing on it, as a moving model does: down as well as up,
+        // so he never hangs a pixel above it on the downstroke.
+        const int down = state == 1 ? speed : -speed;
+        const Toffset step{0.0, static_cast<double>(down)};
+        if (supports(*game->player)) carry(*game->player, step);
+        y = static_cast<float>(y + step.dy);
+        by -= down;
     }
     // y is not corrected when by is clamped: each reversal adds a pixel of travel, so a stroke is
     // 91 frames and the base stands a pixel lower on the way up. The game has always done this.

@@ -41,8 +41,9 @@ int Towl::update() {
                 once = 1;
             }
             for (auto it = game->begin(); it != game->end(); ++it) {
-                TmodelPtr m = *it;  // the cheese leaves the list below; keep it until the walk moves on
-                auto* cheese = dynamic_cast<Tcheese*>(m.get());
+                // The cheese leaves the list below; the list keeps it until the walk has ended.
+                const TmodelPtr& m = *it;
+                auto* cheese = As<Tcheese>(m.get());
                 if (!cheese) continue;
                 // Follows every cheese sideways in turn, so with several it ends at the last one's x.
                 x = cheese->x;

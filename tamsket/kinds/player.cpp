@@ -85,8 +85,9 @@ int Tplayer::move() {
         y = static_cast<float>(y - s * Cos(a));
     }
     y = static_cast<float>(static_cast<double>(y) + gforce);
-    for (const TmodelPtr& m : *game) {
-        if (!m->blocks(*this, 0)) continue;
+    // Only models within reach can block him (game.h, nearby).
+    game->nearby(*this, [&](Tmodel& m) {
+        if (!m.blocks(*this, 0)) return false;
         // Taken back whatever the heading: standing still (a = 0) this moves him s pixels down,
         // and the next frame's snap puts him back on his supporter.
         x = static_cast<float>(x - s * Sin(a));
@@ -95,8 +96,8 @@ int Tplayer::move() {
             y = static_cast<float>(static_cast<double>(y) - gforce);
             gforce = static_cast<float>(static_cast<double>(gforce) + 2.0);
         }
-        break;
-    }
+        return true;
+    });
     return 0;
 }
 

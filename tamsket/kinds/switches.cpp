@@ -132,14 +132,13 @@ int Tplate::draw() {
 
 int Tplate::update() {
     int s = state;
+    // Only a released or a pressed plate can change; in any other state it ignores what rests on
+    // it, and asking (supports has no side effects) would change nothing.
+    if (s != 0 && s != 1) return 0;
     bool pressed = supports(*game->player) != 0;
     if (!pressed) {
-        for (const TmodelPtr& m : *game) {
-            if (m && supports(*m)) {
-                pressed = true;
-                break;
-            }
-        }
+        // Only models within reach can rest on the plate (game.h, nearby).
+        game->nearby(*this, [&](Tmodel& m) { return pressed = supports(m) != 0; });
     }
     if (pressed && s == 0)
         setState(1);

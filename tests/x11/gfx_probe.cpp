@@ -3,7 +3,9 @@
 //   gfx_probe scene window|headless OUT.png
 //   gfx_probe compare A.png B.png        exit 0 when the two agree within a small tolerance
 //   gfx_probe pace                       exit 0 when 60 paced frames take about one second
-//   gfx_probe input SECONDS              counts space presses and clicks until the time is up
+//   gfx_probe input SECONDS              reports the window's input until it is closed (or the
+//                                        time is up): "ready" after the first frame, then a line
+//                                        of counts whenever they change
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -120,37 +122,58 @@ int compare(const std::string& a, const std::string& b) {
     return mean < 2.0 && farShare < 0.01 && lit > pixels / 2 ? 0 : 1;
 }
 
+// The limiter never lets 60 frames pass in less than a second. A busy machine can only make them
+// slower, so a run that took too long is tried again; one in time shows the limiter waits no more
+// than it must.
 int pace() {
     SetBackend(Backend::Window);
     Graphics(W, H, 0, 60, 0);
     for (int i = 0; i < 5; ++i) Flip(1);
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 60; ++i) {
-        Cls();
-        Flip(1);
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 60; ++i) {
+            Cls();
+            Flip(1);
+        }
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::printf("60 frames in %lld ms\n", static_cast<long long>(ms));
+        if (ms < 950) return 1;
+        if (ms <= 1250) return 0;
     }
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    std::printf("60 frames in %lld ms\n", static_cast<long long>(ms));
-    return ms >= 950 && ms <= 1250 ? 0 : 1;
+    return 1;
 }
 
 int input(double seconds) {
     SetBackend(Backend::Window);
     AppTitle("gfx probe input");
     Graphics(W, H, 0, 60, 0);
-    int space = 0, clicks = 0, frames = 0;
+    int space = 0, clicks = 0, mouseDownFrames = 0, leftDownFrames = 0;
     bool held = false;
+    std::string last;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    Cls();
+    Flip(1);
+    std::printf("ready\n");
+    std::fflush(stdout);
     while (!AppTerminate() && std::chrono::steady_clock::now() < end) {
         Cls();
         space += KeyHit(KEY_SPACE);
         clicks += MouseHit(1);
+        mouseDownFrames += MouseDown(1) ? 1 : 0;
+        leftDownFrames += KeyDown(KEY_LEFT) ? 1 : 0;
         held |= KeyDown(KEY_RIGHT);
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "space=%d click=%d mouse_down_frames=%d left_down_frames=%d right_held=%d mouse=%d,%d", space,
+                      clicks, mouseDownFrames, leftDownFrames, held ? 1 : 0, MouseX(), MouseY());
+        if (line != last) {
+            last = line;
+            std::printf("%s\n", line);
+            std::fflush(stdout);
+        }
         Flip(1);
-        ++frames;
     }
-    std::printf("space=%d click=%d right_held=%d mouse=%d,%d frames=%d\n", space, clicks, held ? 1 : 0, MouseX(), MouseY(), frames);
-    std::fflush(stdout);
     return 0;
 }
 

@@ -114,14 +114,16 @@ def title(ctx, w, h):
 
 @picture("logo.png")
 def logo(ctx, w, h):
-    # a brass plaque; the game writes the maker's address along its lower band
-    rrect(ctx, 0.75, 0.75, w - 1.5, h - 1.5, 4)
+    # a brass-framed name plate over a dark band; the game writes the maker's address on the band,
+    # from 19 pixels down to below the picture's edge and nearly its whole width, so the band has
+    # no brass edge for the letters to cross
+    rrect(ctx, 0.5, 0.5, w - 1, h - 0.5, 4)
     ctx.set_source_rgba(0.1, 0.09, 0.1, 0.78)
-    ctx.fill_preserve()
+    ctx.fill()
+    rrect(ctx, 0.75, 0.75, w - 1.5, 17.5, 4)
     ctx.set_source(lit(BRASS, 0, 0, w * 0.3, h * 2))
     ctx.set_line_width(1.5)
     ctx.stroke()
-    line(ctx, 11, 17.5, w - 5, 17.5, BRASS[1], 1, 0.7)
     # a little cog with a mouse's head in it
     cx, cy = 9.5, 9.5
     gear_path(ctx, cx, cy, 7, 5.6, 9)

@@ -234,13 +234,45 @@ def place(buf, sig, start):
     buf[start:end] += sig[: end - start]
 
 
-def normalize(x, peak):
-    m = np.max(np.abs(x))
-    return x * (peak / m) if m > 0 else x
-
-
 def soft_clip(x, drive=1.0):
     return np.tanh(x * drive) / np.tanh(drive)
+
+
+def running_min(g, k):
+    """Minimum of g over the k samples centred on each sample (k odd), edges held."""
+    h = k // 2
+    padded = np.concatenate([np.full(h, g[0]), g, np.full(h, g[-1])])
+    out = padded.copy()
+    span = 1
+    while span * 2 <= k:  # out[i] = min(padded[i : i + span]), span doubling
+        out[:-span] = np.minimum(out[:-span], out[span:])
+        span *= 2
+    rest = k - span  # the two overlapping power-of-two windows cover k
+    out = np.minimum(out[:len(padded) - rest], out[rest:]) if rest else out
+    return out[:len(g)]
+
+
+def limit(x, sr, reduce_db, window=0.006):
+    """Take the loudest peaks down by up to `reduce_db` dB, smoothly: a look-ahead peak limiter
+    whose gain is the running minimum of the gain each sample needs, averaged over the same
+    window, so it never lets a peak through and never steps.  Returns the limited signal, its
+    peak `reduce_db` below the original one."""
+    x = np.asarray(x, dtype=float)
+    a = np.abs(x) if x.ndim == 1 else np.max(np.abs(x), axis=1)
+    ceiling = np.max(a) * db(-reduce_db)
+    need = np.minimum(1.0, ceiling / np.maximum(a, 1e-12))
+    return x * limiter_gain(need, sr, window) if x.ndim == 1 else x * limiter_gain(need, sr, window)[:, None]
+
+
+def limiter_gain(need, sr, window):
+    """A smooth gain that stays at or below `need` (the gain each sample needs) everywhere: the
+    running minimum over `window` seconds, averaged by a Hann window of the same length."""
+    k = max(3, int(window * sr) | 1)
+    h = k // 2
+    w = np.hanning(k + 2)[1:-1]
+    m = running_min(need, k)
+    m = np.concatenate([np.full(h, m[0]), m, np.full(h, m[-1])])
+    return np.minimum(np.convolve(m, w / np.sum(w), mode="valid"), 1.0)
 
 
 # ---------------------------------------------------------------- loops
@@ -272,12 +304,13 @@ def periodic_lfo(n, sr, rate, r):
     return pts[i % k] * (1 - w) + pts[(i + 1) % k] * w
 
 
-def loop_render(n, sr, events=None, bed=None, wet=None, seed=0, tail_s=4.0):
+def loop_render(n, sr, events=None, bed=None, wet=None, seed=0, tail_s=4.0, fold=True):
     """A sound that repeats seamlessly every n samples.  events(buf, sr) adds sounds that start
     within the first n samples of a longer buffer and may ring on past it; bed(n, sr) returns a
     signal that is itself periodic in n (steady noise, whole-cycle tones).  The room is added,
     then everything past n is folded back onto the start: the result is exactly one period of
-    the same thing played forever."""
+    the same thing played forever.  With fold=False what rings past n is dropped instead (for a
+    sound that comes to rest before its end)."""
     tail = int(tail_s * sr)
     buf = np.zeros((n + tail, 2))
     if events:
@@ -287,7 +320,7 @@ def loop_render(n, sr, events=None, bed=None, wet=None, seed=0, tail_s=4.0):
     if wet:
         buf = reverb(buf, sr, rng(seed), **wet)
     out = buf[:n].copy()
-    rest = buf[n:]
+    rest = buf[n:] if fold else buf[:0]
     while len(rest):
         k = min(n, len(rest))
         out[:k] += rest[:k]

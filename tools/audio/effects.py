@@ -593,16 +593,23 @@ def furnace(n, sr):
 
 
 def evil(n, sr):
-    """The evil sting: a deep drum blow, a dissonant brass cluster swelling out of the dark,
-    and a falling moan.  D, A flat and E flat grate against the music's D minor."""
+    """The evil sting: a low drum rolled in a swell, a dissonant brass cluster swelling with it out
+    of the dark, and a falling moan.  D, A flat and E flat grate against the music's D minor.
+    Nothing strikes: it comes in from silence and takes a second to reach its full weight."""
     r = rng(124)
     out = np.zeros((n, 2))
     t = times(n, sr)
-    m = int(2.5 * sr)
+    m = int(1.2 * sr)
     tm = times(m, sr)
-    drum = np.sin(2 * np.pi * (55 * tm + 40 * 0.04 * (1 - np.exp(-tm / 0.04)))) * np.exp(-tm / 0.7)
-    drum += 0.5 * lowpass(r.standard_normal(m), sr, 400, 2) * np.exp(-tm / 0.08)
-    place(out, stereo(1.6 * drum), 0.01 * sr)
+    at_ = 0.0
+    while at_ < 1.3:  # the roll: soft strokes ever harder, to the crest of the swell, then gone
+        level = (0.5 - 0.5 * np.cos(np.pi * min(at_ / 1.1, 1.0))) ** 1.5
+        stroke = (np.sin(2 * np.pi * 73.42 * tm + r.uniform(0, 6.3)) * np.exp(-tm / 0.45)
+                  + 0.4 * np.sin(2 * np.pi * 110.1 * tm + r.uniform(0, 6.3)) * np.exp(-tm / 0.25)
+                  + 0.3 * lowpass(r.standard_normal(m), sr, 350, 2) * np.exp(-tm / 0.012))
+        place(out, pan(fade(stroke, sr, 0.004, 0.1) * level * (0.85 + 0.15 * r.random()), r.uniform(-0.2, 0.2)),
+              at_ * sr)
+        at_ += 0.048 * (1 + 0.15 * r.standard_normal())
     env = np.clip(t / 0.9, 0, 1) ** 2 * np.clip((3.5 - t) / 1.8, 0, 1) ** 1.5
     bright = lambda tt, f: lp(f, 300 + 2200 * np.clip(tt / 1.1, 0, 1) * np.clip((3.2 - tt) / 2.0, 0.1, 1), 2)
     for f0, p in [(73.42, 0.0), (103.83, -0.4), (146.83, 0.4), (207.65, -0.2), (311.13, 0.3), (155.56, -0.5)]:

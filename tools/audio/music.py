@@ -2,8 +2,10 @@
 (Dm | Bbmaj7 | Gm9 | A7), rendered as six tracks that each sound right alone over the base and
 with any mix of the others.  The clock's tick (effects.tick) rides on the same grid.
 
-Every track is rendered over the loop plus a tail, and the tail (note releases, echoes and the
-room) is folded back onto the head, so the loop played end to end is exactly the endless piece.
+The game starts the next pass only when it sees the base track has ended, up to a frame later,
+so every pass ends in a rest: in the last bar the notes are let go before its end, the echoes
+that would fall past it are not played, and the room dies away over the last CLOSE seconds into
+REST seconds of silence.  A late restart then only lengthens a rest that is already there.
 """
 
 import numpy as np
@@ -26,7 +28,10 @@ VIBES = [[(0, 81), (1, 77), (1.5, 74), (2.5, 77), (3, 81)],
          [(0, 79), (1, 74), (1.5, 70), (2.5, 74), (3, 79)],
          [(0, 76), (1, 73), (1.5, 69), (2.5, 73), (3, 76), (3.5, 79)]]
 
-EDGE = 0.004  # seconds of taper at each end of a loop, so a late restart cannot click
+EDGE = 0.006  # seconds of fade-in at the start of a pass, so nothing starts with a click
+CLOSE = 0.3  # seconds over which what still rings at the end of a pass dies away ...
+REST = 0.02  # ... into this much silence before the next pass
+LAST = 3  # the last bar, whose notes are released before the end
 
 
 def hz(midi):
@@ -34,8 +39,16 @@ def hz(midi):
 
 
 def render_loop(events, n, sr, wet=None, seed=0, bed=None):
-    """One period of the endless piece, tapered at its very ends."""
-    return fade(loop_render(n, sr, events, bed, wet, seed), sr, EDGE, EDGE)
+    """One pass: what rings past its end is dropped, the room dies away into the closing rest."""
+    y = fade(loop_render(n, sr, events, bed, wet, seed, fold=False), sr, EDGE, 0)
+    return y * closing(n, sr)[:, None]
+
+
+def closing(n, sr):
+    """1 until CLOSE + REST seconds before the end, then a raised-cosine fall to 0, then 0."""
+    t = times(n, sr)
+    u = np.clip((n / sr - REST - t) / CLOSE, 0.0, 1.0)
+    return 0.5 - 0.5 * np.cos(np.pi * u)
 
 
 def at(bar, beat):
@@ -58,9 +71,9 @@ def saw_voice(f, length, sr, r, cutoff=2000.0, voices=(-0.006, 0.0, 0.0065)):
     return y / len(voices)
 
 
-def pad_note(f, length, sr, r):
+def pad_note(f, length, sr, r, release=0.7):
     y = saw_voice(f, length, sr, r, cutoff=1300.0)
-    return y * adsr(len(y), sr, 0.45, 0.8, 0.8, 0.7)
+    return y * adsr(len(y), sr, 0.45, 0.8, 0.8, release)
 
 
 def organ_note(f, length, sr, r):
@@ -161,24 +174,28 @@ def ambient(n, sr):
     def events(buf, sr_):
         for bar, chord in enumerate(PAD):
             for i, m in enumerate(chord):
-                y = pad_note(hz(m), BAR_S + 0.55, sr_, r)
+                # each chord overlaps the next; the last lets go over the last beat
+                y = pad_note(hz(m), BAR_S + 0.55, sr_, r) if bar < LAST else pad_note(hz(m), BAR_S - 0.12, sr_, r, 0.45)
                 place(buf, pan(y * (0.9 if m > 60 else 1.0), -0.5 + i * 0.25), at(bar, 0) * sr_)
 
     def bed(m, sr_):
         t = times(m, sr_)
         breath = 0.5 - 0.5 * np.cos(2 * np.pi * t * 2 / (m / sr_))  # swells over two bars
+        # and both it and the high A come in with the first chord and go out with the last
+        phrase = np.clip(t / 0.45, 0, 1) * np.clip((m / sr_ - CLOSE - REST - t) / BEAT_S, 0, 1) ** 2
         y = np.zeros((m, 2))
         for c in range(2):
             steam = periodic_noise(m, sr_, lambda f: bp(f, 900, 0.8) * lp(f, 3000, 2), r)
-            y[:, c] = 0.08 * steam * (0.3 + 0.7 * breath)
+            y[:, c] = 0.08 * steam * (0.3 + 0.7 * breath) * phrase
         glow = 0.5 + 0.5 * np.sin(2 * np.pi * t * 4 / (m / sr_))  # a high A, brightening each bar
-        return y + pan(0.04 * glow * np.sin(2 * np.pi * loop_freq(hz(81), m, sr_) * t), 0.3)
+        return y + pan(0.04 * glow * phrase * np.sin(2 * np.pi * loop_freq(hz(81), m, sr_) * t), 0.3)
 
     return render_loop(events, n, sr, wet=dict(mix=0.35, seconds=3.0, decay=0.8, dark=1200), seed=301, bed=bed)
 
 
 def organ(n, sr):
-    """The organ: each chord held on one and pushed again on the fourth beat's offbeat."""
+    """The organ: each chord held on one and pushed again on the fourth beat's offbeat, but for
+    the last, which is let go before the rest."""
     r = rng(202)
 
     def events(buf, sr_):
@@ -186,7 +203,8 @@ def organ(n, sr):
             for i, m in enumerate(chord):
                 p = -0.3 + 0.3 * i
                 place(buf, pan(organ_note(hz(m), 3.2 * BEAT_S, sr_, r), p), at(bar, 0) * sr_)
-                place(buf, pan(0.7 * organ_note(hz(m), 0.4 * BEAT_S, sr_, r), p), at(bar, 3.5) * sr_)
+                if bar < LAST:  # the push leads into the next chord; the last bar rests instead
+                    place(buf, pan(0.7 * organ_note(hz(m), 0.4 * BEAT_S, sr_, r), p), at(bar, 3.5) * sr_)
             if bar == 3:
                 place(buf, pan(0.7 * organ_note(hz(ORGAN_SEVENTH), 1.2 * BEAT_S, sr_, r), 0.1), at(bar, 2) * sr_)
 
@@ -206,14 +224,15 @@ def drums1(n, sr):
             for beat in (1, 3):
                 place(buf, pan(snare(sr_, r), 0.05), at(bar, beat) * sr_)
             place(buf, pan(snare(sr_, r, 0.18), 0.1), at(bar, 1.75) * sr_)
-        for k, beat in enumerate((3.5, 3.75)):
-            place(buf, pan(snare(sr_, r, 0.35 + 0.15 * k), 0.1), at(3, beat) * sr_)
+        for k, beat in enumerate((3.25, 3.5)):  # the pickup, over before the closing rest
+            place(buf, pan(snare(sr_, r, 0.35 + 0.15 * k), 0.1), at(LAST, beat) * sr_)
 
     return render_loop(events, n, sr, wet=dict(mix=0.18, seconds=1.5, decay=0.35), seed=303)
 
 
 def drums2(n, sr):
-    """Hats, shaker, anvil and toms: the steam and clockwork of the groove."""
+    """Hats, shaker, anvil and toms: the steam and clockwork of the groove; the toms run down in
+    the last bar's second half and the shaker stops with them."""
     r = rng(204)
 
     def events(buf, sr_):
@@ -225,25 +244,26 @@ def drums2(n, sr):
                 open_ = e == 7
                 place(buf, pan(hat(sr_, r, open_) * (0.9 if e % 2 else 0.55), 0.35), at(bar, beat) * sr_)
             for s in range(16):
-                if s % 2:
+                if s % 2 and not (bar == LAST and s > 13):
                     place(buf, pan(shaker(sr_, r) * (0.45 if s % 4 == 3 else 0.3), -0.4), at(bar, s / 4) * sr_)
             place(buf, pan(0.35 * clink(sr_, r, hz(81)), -0.2), at(bar, 1.5) * sr_)
             if bar % 2:
                 place(buf, pan(0.25 * clink(sr_, r, hz(76)), -0.2), at(bar, 3.25) * sr_)
-        for k, (beat, m) in enumerate(((3.0, 50), (3.25, 45), (3.5, 43), (3.75, 38))):
-            place(buf, pan(0.8 * tom(sr_, r, hz(m)), 0.4 - 0.25 * k), at(3, beat) * sr_)
+        for k, (beat, m) in enumerate(((2.5, 50), (2.75, 45), (3.0, 43), (3.25, 38))):
+            place(buf, pan(0.5 * tom(sr_, r, hz(m)), 0.4 - 0.25 * k), at(LAST, beat) * sr_)
 
     return render_loop(events, n, sr, wet=dict(mix=0.22, seconds=1.5, decay=0.35), seed=304)
 
 
 def bass(n, sr):
-    """The bass: root, a push on the offbeat, the fifth and the octave."""
+    """The bass: root, a push on the offbeat, the fifth and the octave, and back to the fifth,
+    which the last bar leaves out."""
     r = rng(205)
     pattern = [(0, 1.4, 0), (1.5, 0.45, 0), (2, 0.9, 1), (3, 0.45, 2), (3.5, 0.45, 1)]
 
     def events(buf, sr_):
         for bar, tones in enumerate(BASS):
-            for beat, length, which in pattern:
+            for beat, length, which in pattern[:-1] if bar == LAST else pattern:
                 y = bass_note(hz(tones[which]), length * BEAT_S, sr_, r)
                 place(buf, stereo(y * (1.0 if beat == 0 else 0.8)), at(bar, beat) * sr_)
 
@@ -257,9 +277,13 @@ def vibes(n, sr):
     def events(buf, sr_):
         for bar, phrase in enumerate(VIBES):
             for beat, m in phrase:
+                if bar == LAST and beat > 3:  # the last bar's tune ends on its fourth beat
+                    continue
                 y = vibes_note(hz(m), sr_, r)
                 place(buf, pan(y, -0.15), at(bar, beat) * sr_)
-                for k in range(1, 4):  # echoes a dotted eighth apart
+                for k in range(1, 4):  # echoes a dotted eighth apart, none into the closing rest
+                    if bar == LAST and beat + 0.75 * k >= 3.5:
+                        break
                     place(buf, pan(y * 0.35 ** k, 0.6 if k % 2 else -0.6), (at(bar, beat) + 0.75 * k * BEAT_S) * sr_)
 
     return render_loop(events, n, sr, wet=dict(mix=0.3, seconds=2.5, decay=0.6), seed=306)

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""Draw docs/music.png: the waveform of each music layer over one loop, decoded from the shipped
-files, with the bar and beat grid, and at the bottom all seven layers together.
+"""Draw docs/music.png: the level of each music track over one pass, decoded from the shipped
+files, with the bar and beat grid, and at the bottom a full pass with every layer and the tick.
 
     python3 tools/audio/picture.py
 
-The layer rows share one amplitude scale, so their loudness compares; the last row is scaled
-to its own peak.  The PNG is written by hand (zlib), so nothing beyond numpy is needed.
+Every row has the same scale in dBFS, from -48 at its middle line to full scale at its edges: the
+pale band is the peak of each column (5.5 ms), the bright one its RMS, and the two faint lines
+mark -24 and -12 dBFS.  Each row is labelled with its RMS and peak.  The PNG is written by hand
+(zlib), so nothing beyond numpy is needed.
 """
 
 import os
@@ -19,8 +21,10 @@ import numpy as np  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import levels  # noqa: E402
 from catalogue import BEATS, MUSIC_WITH_TICK  # noqa: E402
-from check import SOUNDS_DIR, decode  # noqa: E402
+from check import SOUNDS_DIR  # noqa: E402
+from levels import decode  # noqa: E402
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "docs", "music.png"))
 
@@ -31,7 +35,10 @@ E ### #.. ##. #.. ###   G .## #.. #.# #.# .##   I ### .#. .#. .#. ###   K #.# #.
 L #.. #.. #.. #.. ###   M #.# ### ### #.# #.#   N ##. #.# #.# #.# #.#   O .#. #.# #.# #.# .#.
 R ##. #.# ##. #.# #.#   S .## #.. .#. ..# ##.   T ### .#. .#. .#. .#.   U #.# #.# #.# #.# ###
 V #.# #.# #.# #.# .#.   1 .#. ##. .#. .#. ###   2 ##. ..# .#. #.. ###   3 ##. ..# .#. ..# ##.
-4 #.# #.# ### ..# ..#
+4 #.# #.# ### ..# ..#   5 ### #.. ##. ..# ##.   6 .## #.. ### #.# ###   7 ### ..# .#. .#. .#.
+8 ### #.# ### #.# ###   9 ### #.# ### ..# ##.   0 .#. #.# #.# #.# .#.   - ... ... ### ... ...
+. ... ... ... ... .#.   F ### #.. ##. #.. #..   P ##. #.# ##. #.. #..   H #.# #.# ### #.# #.#
+W #.# #.# ### ### #.#
 """
 GLYPHS = {" ": "." * 15}
 for line in FONT.strip().splitlines():
@@ -66,21 +73,21 @@ def write_png(path, img):
 
 COLOURS = [(120, 170, 255), (230, 170, 90), (240, 110, 100), (250, 210, 110), (140, 220, 140),
            (200, 150, 250), (180, 200, 210), (255, 255, 255)]
+FLOOR = -48.0  # dBFS at a row's middle line
 
 
 def main():
-    tracks = [decode(os.path.join(SOUNDS_DIR, n))[4].mean(axis=1) for n in MUSIC_WITH_TICK]
-    labels = [n[:-4] for n in MUSIC_WITH_TICK] + ["ALL SEVEN"]
+    tracks = [decode(os.path.join(SOUNDS_DIR, n))[4] for n in MUSIC_WITH_TICK]
+    labels = [n[:-4] for n in MUSIC_WITH_TICK] + ["full pass"]
     rows = tracks + [sum(tracks)]
-    left, width, gap = 110, 1400, 6
-    heights = [64] * len(tracks) + [140]
+    left, width, gap = 300, 1400, 6
+    heights = [64] * len(tracks) + [120]
     top = 30
     H = top + sum(heights) + gap * len(rows) + 10
     W = left + width + 10
     img = np.zeros((H, W, 3), dtype=np.uint8)
     img[:] = (16, 18, 30)
     n = len(rows[0])
-    layer_scale = max(np.max(np.abs(t)) for t in tracks)
     for b in range(BEATS + 1):
         x = left + int(round(b * (width - 1) / BEATS))
         bar = b % 4 == 0
@@ -89,17 +96,25 @@ def main():
             text(img, x + 6, 8, f"BAR {b // 4 + 1}", (150, 160, 200))
     y = top
     cols = np.linspace(0, n, width + 1).astype(int)
+
+    def height(v, half):  # a level in dBFS as a distance from the middle line
+        return np.clip((levels.dbfs(v) - FLOOR) / -FLOOR, 0, 1) * half
+
     for i, (sig, h) in enumerate(zip(rows, heights)):
-        scale = layer_scale if i < len(tracks) else np.max(np.abs(sig))
-        mid = y + h // 2
-        img[mid, left:left + width] = (44, 48, 70)
-        lo = np.minimum.reduceat(sig, cols[:-1]) / scale
-        hi = np.maximum.reduceat(sig, cols[:-1]) / scale
+        mid, half = y + h // 2, h / 2 - 2
+        for level in (-24, -12):
+            off = int(round(height(levels.db(level), half)))
+            img[mid - off, left:left + width] = img[mid + off, left:left + width] = (40, 44, 64)
+        dim = tuple(int(c * 0.45) for c in COLOURS[i])
         for x in range(width):
-            a = int(round(mid - hi[x] * (h / 2 - 2)))
-            b = int(round(mid - lo[x] * (h / 2 - 2)))
-            img[a:b + 1, left + x] = COLOURS[i]
-        text(img, 8, mid - 5, labels[i], COLOURS[i])
+            part = sig[cols[x]:cols[x + 1]]
+            for value, colour in ((levels.peak(part), dim), (levels.rms(part), COLOURS[i])):
+                d = int(round(height(value, half))) if value > 0 else -1
+                if d >= 0:
+                    img[mid - d:mid + d + 1, left + x] = colour
+        text(img, 8, mid - 12, labels[i], COLOURS[i])
+        text(img, 8, mid + 4, f"RMS {levels.dbfs(levels.rms(sig)):.1f} PEAK {levels.dbfs(levels.peak(sig)):.1f}",
+             COLOURS[i])
         y += h + gap
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     write_png(OUT, img)

@@ -1,0 +1,140 @@
+#pragma once
+// WorldIndex: where the world's models are, so that the scans that look for what supports or
+// blocks a model (the pushable boxes, the pressure plates, the player's step) ask only the models
+// near it instead of the whole world.
+//
+// It answers with candidates, not with results: every model that could answer yes to
+// `supports` or `blocks` between the two models, or do anything when asked, is among them, in
+// world-list order, and the caller asks each the very same questions the full scan asks. A model
+// left out would have answered no and done nothing, so the results are the full scan's.
+//
+// Why a model cannot escape it. A model's box is filed under a region that holds the box with a
+// margin and, for a model hooked to revolve, also its box at its origin (ox, oy):
+// - a model's x, y, w, h change only in its own update (which Tgame::run follows with refresh())
+//   and in the REVOLVE reactions, which put it back on its origin, inside its region. Within its
+//   own update a model may have left its region when it asks about itself; it is then not in its
+//   own answer, which changes nothing, since no kind supports or blocks itself;
+// - at the start of every frame refreshAll() re-files whatever was moved between frames (a tool
+//   or a test writing fields directly), and looks again at which models may revolve when any
+//   hook has been added or removed anywhere since;
+// - models added and removed are filed and dropped as the world list links and unlinks them.
+// Out of a frame nothing holds this, so the game asks the index only while a frame runs, and scans
+// the whole list otherwise. Builds without NDEBUG check every answer against the whole list.
+//
+// The reach: `supports` and `blocks` of every kind answer no, without side effects, unless the two
+// boxes (centre x, y, half sizes |w|/2 and |h|/2) come within kReach of each other on both axes:
+// blocks widens each box by 4 on both sides (8 in all) and the height by 4, supports not at all,
+// and halving the sizes as ints only ever shortens them. A kind that ever reaches further must
+// widen kReach.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "tamsket/model.h"
+
+class WorldIndex {
+public:
+    static constexpr double kReach = 12.0;
+    static constexpr std::size_t kAhead = 8;
+
+    // The kinds that the frame loop and the camera treat apart.
+    enum Apart { kOther = -1, kBurrow, kOwl, kCheese, kApartKinds };
+    using Ordered = std::vector<std::pair<std::int64_t, Tmodel*>>;
+
+    // Files a model that has just joined the world at list place `order`; returns its slot.
+    int add(Tmodel* m, std::int64_t order, Apart kind);
+    void remove(int slot);
+    void clear();
+    // Re-files the model in `slot` when its box has left its region.
+    void refresh(int slot) {
+        if (!hot_[slot].unchanged()) refile(slot);
+    }
+    // refresh() for every model.
+    void refreshAll();
+    // A hint: the model a few slots on (in a world put in one go, a few places on in the list) is
+    // wanted soon; in a world too large for the caches this keeps the pass from waiting on memory.
+    void prefetchAhead(int slot) const {
+        const std::size_t a = static_cast<std::size_t>(slot) + kAhead;
+        if (slot >= 0 && a < hot_.size() && hot_[a].m) {
+            __builtin_prefetch(&hot_[a].m->x);
+            __builtin_prefetch(&hot_[a].m->w);
+        }
+    }
+    bool burrow(int slot) const { return slot >= 0 && hot_[slot].kind == kBurrow; }
+    // The listed models of one of those kinds, in list order.
+    const Ordered& apart(Apart kind) const { return apart_[kind]; }
+
+    // The models whose boxes may come within reach of `around`'s box, in list order, into `out`.
+    void near(const Tmodel& around, std::vector<Tmodel*>& out);
+
+    // Whether two models' boxes come within kReach of each other: the test that near() answers.
+    static bool withinReach(const Tmodel& a, const Tmodel& b);
+
+private:
+    struct Box {
+        double x0, y0, x1, y1;
+        bool contains(const Box& o) const { return x0 <= o.x0 && o.x1 <= x1 && y0 <= o.y0 && o.y1 <= y1; }
+        bool finite() const;
+    };
+    // What every frame looks at, packed small: the model and what its region was worked out from
+    // (x and y as bits). While these stay, so does the region. A model that may revolve is looked
+    // at anew every time, its origin being part of its region too.
+    struct Hot {
+        Tmodel* m = nullptr;  // null: a free slot
+        std::uint32_t x = 0, y = 0;
+        int w = 0, h = 0;
+        bool revolves = false;
+        signed char kind = kOther;
+        bool unchanged() const {
+            return ((std::bit_cast<std::uint32_t>(m->x) ^ x) | (std::bit_cast<std::uint32_t>(m->y) ^ y) |
+                    static_cast<std::uint32_t>((m->w ^ w) | (m->h ^ h))) == 0 &&
+                   !revolves;
+        }
+        void remember();
+    };
+    struct Item {
+        std::int64_t order = 0;
+        Box region{};
+        int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // the cells it is filed in (none: cx1 < cx0)
+        bool wide = false;                         // filed in the wide list instead of cells
+    };
+
+    // The model's box, together with its box at the origin when a hook may put it back there.
+    static Box reachOf(const Hot& h);
+    static bool mayRevolve(const Tmodel& m);
+    void file(int slot);
+    void place(int slot);  // works out the region and the cells of the model in `slot`
+    void enter(int slot);  // files it there
+    void unfile(int slot);
+    void refile(int slot);
+    void rebuild();
+    int cellX(double x) const;
+    int cellY(double y) const;
+
+    std::vector<Hot> hot_;
+    std::vector<Item> items_;  // by slot, as hot_
+    std::vector<int> free_;
+    Ordered apart_[kApartKinds];
+    int live_ = 0;
+    // The grid: cols_ x rows_ cells of cell_ pixels from (originX_, originY_); what lies outside
+    // is filed in the border cells. Made for the world's extent at the last rebuild.
+    double cell_ = 128, originX_ = 0, originY_ = 0;
+    int cols_ = 0, rows_ = 0;
+    // A cell holds the regions filed in it (outward to whole pixels) with their slots.
+    struct Entry {
+        int x0, y0, x1, y1;
+        int slot;
+    };
+    std::vector<std::vector<Entry>> cells_;
+    std::vector<int> wide_;        // slots whose regions span too many cells, or are not finite
+    int refiled_ = 0;              // re-filings since the last rebuild
+    int builtFor_ = 0;             // live models at the last rebuild
+    std::uint64_t hookEdits_ = 0;  // plat::TList<Tlistener>::Edits() when revolving was last looked at
+    // near()'s candidates with their places, and a stamp per slot so that a model filed in
+    // several cells counts once.
+    std::vector<std::pair<std::int64_t, Tmodel*>> sorting_;
+    std::vector<std::uint32_t> seen_;
+    std::uint32_t stamp_ = 0;
+};
