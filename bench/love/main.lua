@@ -123,7 +123,7 @@ function love.run()
         end
         lg.present()
         local t1 = love.timer.getTime()
-        out:write(string.format("%.9g %g %g %d\n", t1 - t0, camera[0], camera[1], calls))
+        out:write(string.format("%.9g %g %g %d 0\n", t1 - t0, camera[0], camera[1], calls))
 
         deadline = deadline + 1 / 60
         local wait = deadline - love.timer.getTime()
