@@ -2,7 +2,9 @@
 
 #include "menu.h"
 #include "platform/platform.h"
+#include "platform/preload.h"
 #include "tamsket/game.h"
+#include "tamsket/img.h"
 #include "tamsket/sounds.h"
 
 using namespace plat;
@@ -18,7 +20,23 @@ std::string ChooseLevel(const std::vector<std::string>& args) {
     return "incbin::fun.level";
 }
 
+namespace {
+// Every built-in picture and sound that the start-up loads, in the order it loads them.
+std::vector<std::string> StartUpFiles() {
+    std::vector<std::string> files;
+    for (const ImgLoad& l : img_loads()) files.push_back(std::string("incbin::") + l.name);
+    for (std::string& s : sounds_addresses()) files.push_back(std::move(s));
+    return files;
+}
+}  // namespace
+
 void StartUp(const std::vector<std::string>& args) {
+    // The platform starts first: its display system (before any thread), then the pictures and
+    // sounds below are decoded on worker threads while the window is made, hidden until Graphics
+    // shows it. The game's own start-up then takes them, on this thread and in its own order.
+    StartGraphics();
+    DecodeAhead(StartUpFiles());
+    PrepareGraphics(GAMEWIDTH, GAMEHEIGHT, 0, 60);
     game_startup();
     // The message lines draw in the current font, which the menu sets only when it first shows,
     // after the world of frame 1: a level that fails to load must say so from that frame on.
@@ -32,6 +50,7 @@ void StartUp(const std::vector<std::string>& args) {
     // statements set off a sound at load time finds them.
     sounds = std::make_shared<Tsounds>();
     soundtrack = std::make_shared<TsoundTrack>();
+    EndDecodeAhead();
     game = std::make_shared<Tgame>();  // current before Load: the script functions act on `game`
     game->Load(level);
     game->paused = 1;

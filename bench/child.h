@@ -8,6 +8,9 @@
 //   TAMSKET_BENCH_LEVEL  a level file (default: the built-in level)
 //   TAMSKET_BENCH_ROUTE  an input script (default: tools/level/route.txt of the source tree)
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +37,22 @@ inline double Now() {
 }
 
 // ---- parent side ----
+
+// The middle value (the upper one of the two middle values of an even count); 0 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Google Benchmark's usual main, for a parent that has handled its child modes.
+inline int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 // Runs this executable with "--child ARGS" and parses its "key=value" lines. Sets `error` when the
 // child fails or prints no result.
@@ -100,6 +119,31 @@ inline void UseHeadless() {
 inline void StartGame() {
     UseHeadless();
     shell::StartUp(LevelArgs());
+}
+
+// One pass of shell::Frame, step for step, so that a benchmark can time a part of it: game->run()
+// is timed into `runSeconds`, and `sync` goes to Flip (0 leaves the pacing to the caller).
+inline bool LoopPass(int sync, double& runSeconds) {
+    using namespace plat;
+    if (AppTerminate()) return false;
+    Cls();
+    if (KeyHit(KEY_ESCAPE)) game->pause();
+    if (game->over) return false;
+    soundtrack->play();
+    const double t0 = Now();
+    game->run();
+    runSeconds = Now() - t0;
+    if (game->paused) menu->show();
+    Flip(sync);
+    if (Headless()) MixAudio(kMixRate / 60);
+    return true;
+}
+
+// The last frame the route has an event for.
+inline int RouteLength(const std::vector<sim::InputEvent>& events) {
+    int last = 0;
+    for (const sim::InputEvent& e : events) last = std::max(last, e.frame);
+    return last;
 }
 
 // Unpaused, as "Play Game" (and tamsket-sim --play, which the route is written for) leaves it.

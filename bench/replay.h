@@ -10,21 +10,7 @@ namespace bench {
 // not captured the headless back end drops every drawing call, so game->run() is the world pass:
 // the models' support tests and updates, the player and the camera (plus handing the dropped
 // drawing calls over). Returns false when the loop has ended.
-inline bool MirroredFrame(double& runSeconds) {
-    using namespace plat;
-    if (AppTerminate()) return false;
-    Cls();
-    if (KeyHit(KEY_ESCAPE)) game->pause();
-    if (game->over) return false;
-    soundtrack->play();
-    const double t0 = Now();
-    game->run();
-    runSeconds = Now() - t0;
-    if (game->paused) menu->show();
-    Flip(1);
-    if (Headless()) MixAudio(kMixRate / 60);
-    return true;
-}
+inline bool MirroredFrame(double& runSeconds) { return LoopPass(1, runSeconds); }
 
 // Where a replay ended, to compare two ways of running it.
 inline void PutFingerprint(int frames) {

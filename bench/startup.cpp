@@ -1,8 +1,9 @@
-// Start-up to the first frame on the built-in level, against the floor of decoding the same PNG and
-// Ogg files with libpng and libvorbisfile alone; and the resident memory after start-up, against
-// the decoded size of the assets.
+// Start-up to the first frame on the built-in level, headless and in the window, against the floor
+// of decoding the same PNG and Ogg files with libpng and libvorbisfile alone (on one thread, and on
+// all cores); and the resident memory after start-up, against the decoded size of the assets.
 //
-//   bench_startup [--benchmark_filter=...]
+//   bench_startup [--benchmark_filter=...]                  headless only (the window is skipped)
+//   xvfb-run -a -s "-screen 0 1024x768x24" bench_startup    the window too
 //
 // The start-up runs in a fresh child process each time (see child.h); the floor runs here.
 #include <benchmark/benchmark.h>
@@ -12,8 +13,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <memory>
+#include <thread>
 
 #include "bench/child.h"
 
@@ -111,22 +114,35 @@ std::size_t DecodeOggAlone(const plat::EmbeddedBlob& blob) {
     return got;
 }
 
-Floor DecodeAll() {
+// Every embedded picture and sound decoded once, on `threads` threads taking the files in turn.
+Floor DecodeAll(unsigned threads = 1) {
+    const std::vector<plat::EmbeddedBlob>& blobs = plat::AllEmbedded();
+    std::vector<std::size_t> decoded(blobs.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < blobs.size();) {
+            const std::string name = blobs[i].name;
+            if (EndsWith(name, ".png")) decoded[i] = DecodePngAlone(blobs[i]);
+            if (EndsWith(name, ".ogg")) decoded[i] = DecodeOggAlone(blobs[i]);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
     Floor f;
-    for (const plat::EmbeddedBlob& b : plat::AllEmbedded()) {
-        const std::string name = b.name;
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        const std::string name = blobs[i].name;
         if (EndsWith(name, ".png")) {
-            const std::size_t n = DecodePngAlone(b);
-            f.ok = f.ok && n > 0;
-            f.pictureBytes += static_cast<double>(n);
+            f.ok = f.ok && decoded[i] > 0;
+            f.pictureBytes += static_cast<double>(decoded[i]);
             ++f.pictures;
         } else if (EndsWith(name, ".ogg")) {
-            const std::size_t n = DecodeOggAlone(b);
-            f.ok = f.ok && n > 0;
-            f.soundBytes += static_cast<double>(n);
+            f.ok = f.ok && decoded[i] > 0;
+            f.soundBytes += static_cast<double>(decoded[i]);
             ++f.sounds;
         } else if (EndsWith(name, ".ttf")) {
-            f.fontBytes += static_cast<double>(b.size);
+            f.fontBytes += static_cast<double>(blobs[i].size);
         }
     }
     return f;
@@ -151,22 +167,30 @@ double FloorSeconds() {
 
 // ---- the child: one start-up ----
 
-// "startup": the game's start-up to its first frame, timed in parts, and the memory after it.
-int StartupChild() {
+// "startup headless|window T": the game's start-up to its first frame shown, and the memory after
+// it. T is the parent's clock just before it started the child, so `from_exec` also holds
+// starting the process (through /bin/sh) and loading its libraries.
+int StartupChild(bool window, double parentClock) {
+    const double t0 = bench::Now();
     const bench::Resident before = bench::ResidentNow();
     bench::UseHeadless();
-    const double t0 = bench::Now();
-    game_startup();  // StartUp's own call then finds the unit started
+    if (window) plat::SetBackend(plat::Backend::Window);
+    try {
+        shell::StartUp(bench::LevelArgs());
+    } catch (const plat::GraphicsError& e) {
+        std::fprintf(stderr, "bench: %s\n", e.what());
+        return 4;
+    }
     const double t1 = bench::Now();
-    shell::StartUp(bench::LevelArgs());
+    double run = 0;
+    // The frame loop's first pass without the wait for the next frame: the frame is shown when
+    // the present returns.
+    if (!bench::LoopPass(0, run)) return 4;
     const double t2 = bench::Now();
-    if (!shell::Frame()) return 4;
-    const double t3 = bench::Now();
     const bench::Resident after = bench::ResidentNow();
-    bench::Put("startup", t3 - t0);
-    bench::Put("game_startup", t1 - t0);
-    bench::Put("rest_of_startup", t2 - t1);
-    bench::Put("first_frame", t3 - t2);
+    bench::Put("startup", t2 - t0);
+    bench::Put("from_exec", t2 - parentClock);
+    bench::Put("first_frame", t2 - t1);
     bench::Put("objects", static_cast<double>(game->Count()));
     bench::Put("rss_before", before.total);
     bench::Put("rss", after.total);
@@ -184,6 +208,12 @@ int StartupChild() {
             if (std::FILE* f = std::fopen(smaps, "w")) std::fwrite(text.data(), 1, text.size(), f), std::fclose(f);
     }
     return 0;
+}
+
+bench::Results RunStartup(bool window, std::string& error) {
+    char clock[64];
+    std::snprintf(clock, sizeof clock, "%.9f", bench::Now());
+    return bench::RunChild(std::string("startup ") + (window ? "window " : "headless ") + clock, error);
 }
 
 // ---- benchmarks ----
@@ -206,31 +236,53 @@ void BM_DecodeFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeFloor)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_StartUp(benchmark::State& state) {
+// The floor on every core of the machine, for comparison.
+void BM_DecodeFloorAllCores(benchmark::State& state) {
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    Floor f;
+    for (auto _ : state) f = DecodeAll(threads);
+    if (!f.ok) return state.SkipWithError("an embedded picture or sound did not decode");
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_DecodeFloorAllCores)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Time: from before shell::StartUp to the first frame shown; x_floor against the one-thread floor.
+// Time: from before shell::StartUp to the first frame shown. Each start-up is paired with a one-thread
+// floor decoded just before it, so that the ratios hold on a machine whose load drifts; x_floor and
+// from_exec_x_floor are the medians of those ratios.
+void BM_StartUp(benchmark::State& state, bool window) {
+    if (window && !std::getenv("DISPLAY")) return state.SkipWithError("needs an X display: run it under xvfb-run");
     std::string error;
     bench::Results sum;
+    std::vector<double> floors, ratios, execRatios;
     for (auto _ : state) {
-        bench::Results r = bench::RunChild("startup", error);
+        const double f0 = bench::Now();
+        floorSizes = DecodeAll();
+        floors.push_back(bench::Now() - f0);
+        bench::Results r = RunStartup(window, error);
         if (!error.empty()) return state.SkipWithError(error.c_str());
         state.SetIterationTime(r["startup"]);
         for (const auto& [k, v] : r) sum[k] += v;
+        ratios.push_back(r["startup"] / floors.back());
+        execRatios.push_back(r["from_exec"] / floors.back());
     }
     const double its = static_cast<double>(state.iterations());
     state.counters["objects"] = sum["objects"] / its;
-    state.counters["game_startup_ms"] = sum["game_startup"] / its * 1e3;
-    state.counters["rest_ms"] = sum["rest_of_startup"] / its * 1e3;
+    state.counters["from_exec_ms"] = sum["from_exec"] / its * 1e3;
     state.counters["first_frame_ms"] = sum["first_frame"] / its * 1e3;
-    state.counters["floor_ms"] = FloorSeconds() * 1e3;
-    state.counters["x_floor"] = sum["startup"] / its / FloorSeconds();
+    state.counters["floor_ms"] = bench::Median(floors) * 1e3;
+    state.counters["x_floor"] = bench::Median(ratios);
+    state.counters["from_exec_x_floor"] = bench::Median(execRatios);
 }
-BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUp, headless, false)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUp, window, true)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // Resident memory after start-up (time: the start-up of that run).
 void BM_ResidentMemory(benchmark::State& state) {
     std::string error;
     bench::Results r;
     for (auto _ : state) {
-        r = bench::RunChild("startup", error);
+        r = RunStartup(false, error);
         if (!error.empty()) return state.SkipWithError(error.c_str());
         state.SetIterationTime(r["startup"]);
     }
@@ -252,13 +304,10 @@ BENCHMARK(BM_ResidentMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kM
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--child") {
-        if (argc >= 3 && std::string(argv[2]) == "startup") return StartupChild();
+        if (argc >= 5 && std::string(argv[2]) == "startup")
+            return StartupChild(std::string(argv[3]) == "window", std::atof(argv[4]));
         std::fprintf(stderr, "bench: unknown child mode\n");
         return 2;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

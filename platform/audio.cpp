@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/preload.h"
 
 namespace plat {
 
@@ -117,7 +118,7 @@ bool CodebooksUsable(const ogg_packet& setup) {
 // The stream must be whole: every byte inside a page whose checksum holds, the last page marked
 // as the end of its stream. A file cut short or damaged in transit fails here, before anything
 // is decoded from it.
-bool StreamIntact(const std::vector<std::uint8_t>& bytes) {
+bool StreamIntact(std::span<const std::uint8_t> bytes) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* buf = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
@@ -156,25 +157,26 @@ bool StreamIntact(const std::vector<std::uint8_t>& bytes) {
 // ---- decoding ----
 
 struct Memory {
-    const std::vector<std::uint8_t>* bytes;
+    std::span<const std::uint8_t> bytes;
     std::size_t pos;
 };
 
 std::size_t memRead(void* dst, std::size_t size, std::size_t count, void* src) {
     auto* m = static_cast<Memory*>(src);
     if (size == 0) return 0;
-    std::size_t n = std::min(count, (m->bytes->size() - m->pos) / size);
-    std::memcpy(dst, m->bytes->data() + m->pos, n * size);
+    std::size_t n = std::min(count, (m->bytes.size() - m->pos) / size);
+    std::memcpy(dst, m->bytes.data() + m->pos, n * size);
     m->pos += n * size;
     return n;
 }
 
 int memSeek(void* src, ogg_int64_t offset, int whence) {
     auto* m = static_cast<Memory*>(src);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
-                                                                    : static_cast<ogg_int64_t>(m->bytes->size());
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
+                                            : static_cast<ogg_int64_t>(m->bytes.size());
     ogg_int64_t p = base + offset;
-    if (p < 0 || p > static_cast<ogg_int64_t>(m->bytes->size())) return -1;
+    if (p < 0 || p > static_cast<ogg_int64_t>(m->bytes.size())) return -1;
     m->pos = static_cast<std::size_t>(p);
     return 0;
 }
@@ -182,8 +184,8 @@ int memSeek(void* src, ogg_int64_t offset, int whence) {
 long memTell(void* src) { return static_cast<long>(static_cast<Memory*>(src)->pos); }
 
 // Decodes the first link of the stream; false on any decoding error.
-bool Decode(const std::vector<std::uint8_t>& bytes, Sound& out) {
-    Memory mem{&bytes, 0};
+bool Decode(std::span<const std::uint8_t> bytes, Sound& out) {
+    Memory mem{bytes, 0};
     ov_callbacks cb{memRead, memSeek, nullptr, memTell};
     OggVorbis_File vf;
     if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) != 0) return false;
@@ -235,12 +237,17 @@ bool Convert(Sound& s) {
 
 }  // namespace
 
+Sound DecodeSound(std::span<const std::uint8_t> bytes) {
+    Sound sound;
+    if (!StreamIntact(bytes) || !Decode(bytes, sound) || sound.samples.empty() || !Convert(sound)) return Sound();
+    return sound;
+}
+
 TSound LoadSound(const std::string& address, int /*flags: the game never loops a sound*/) {
     auto sound = std::make_shared<Sound>();
+    if (preload::TakeSound(address, *sound)) return sound;
     std::vector<std::uint8_t> bytes;
-    if (!LoadBytes(address, bytes) || !StreamIntact(bytes) || !Decode(bytes, *sound) || sound->samples.empty() ||
-        !Convert(*sound))
-        *sound = Sound();
+    if (LoadBytes(address, bytes)) *sound = DecodeSound(bytes);
     return sound;
 }
 

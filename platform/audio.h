@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ using TChannel = std::shared_ptr<Channel>;
 // loop). A missing file, bytes that are not Ogg Vorbis, and a corrupt or truncated stream give an
 // empty sound (never null).
 TSound LoadSound(const std::string& address, int flags = 0);
+// The sound in `bytes`, a whole Ogg Vorbis stream, decoded and converted as LoadSound does it; an
+// empty sound when the bytes do not decode.
+Sound DecodeSound(std::span<const std::uint8_t> bytes);
 TChannel AllocChannel();
 // Plays on a fresh free channel and returns it; an empty sound plays nothing and returns null.
 TChannel PlaySound(const TSound& sound);

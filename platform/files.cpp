@@ -83,6 +83,17 @@ std::string TooLarge(std::size_t maxBytes) { return "larger than " + std::to_str
 
 }  // namespace
 
+void ReleaseEmbeddedPages() { ReleaseBuiltPages(); }
+
+bool RegisteredBytes(const std::string& address, const std::uint8_t*& data, std::size_t& size) {
+    if (!IsIncbin(address)) return false;
+    const Registered* r = FindRegistered(address);
+    if (!r) return false;
+    data = static_cast<const std::uint8_t*>(r->data);
+    size = r->size;
+    return true;
+}
+
 bool LoadBytes(const std::string& address, std::vector<std::uint8_t>& out) {
     out.clear();
     if (IsIncbin(address)) {

@@ -28,6 +28,11 @@ void IncbinClear();
 
 // Reads the whole file at `address` ("incbin::NAME" or a disk path). False when it cannot be opened.
 bool LoadBytes(const std::string& address, std::vector<std::uint8_t>& out);
+// The bytes registered under an "incbin::NAME" address, in place; false when none are.
+bool RegisteredBytes(const std::string& address, const std::uint8_t*& data, std::size_t& size);
+// Drops the pages of the built-in files from this process (they fault back in from the executable
+// when read again); reading a built-in file with LoadBytes does this itself.
+void ReleaseEmbeddedPages();
 
 // A read-only text stream: 8-bit text, one byte per character.
 class TStream {

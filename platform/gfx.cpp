@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/gfx_internal.h"
 #include "platform/input.h"
+#include "platform/preload.h"
 
 namespace plat {
 
@@ -28,6 +29,7 @@ struct State {
     int maskR = 0, maskG = 0, maskB = 0;
     bool captureNext = false, captured = false;
     std::vector<DisplayMode> headlessModes{{1024, 640, 32, 60}, {1024, 768, 32, 60}};
+    std::function<void(const TracedQuad&)> trace;
 };
 
 State& st() {
@@ -53,11 +55,18 @@ gfx::Colour colourNow() {
 }
 
 // Cuts `count` cells of cw x ch from a decoded picture, row by row from the top left, starting at
-// cell `first`. Leaves the image empty when the picture holds fewer cells.
-void cutFrames(Image& img, const std::vector<std::uint8_t>& rgba, int pw, int ph, int cw, int ch, int first, int count) {
+// cell `first`, and may take `rgba` over. Leaves the image empty when the picture holds fewer cells.
+void cutFrames(Image& img, std::vector<std::uint8_t>& rgba, int pw, int ph, int cw, int ch, int first, int count) {
     if (cw <= 0 || ch <= 0 || first < 0 || count <= 0) return;
     int cols = pw / cw, rows = ph / ch;
     if (static_cast<long long>(first) + count > static_cast<long long>(cols) * rows) return;
+    img.width = cw;
+    img.height = ch;
+    img.frames = count;
+    if (count == 1 && cw == pw && ch == ph) {  // the whole picture is the frame: take it as it is
+        img.pixels.push_back(std::move(rgba));
+        return;
+    }
     img.pixels.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         int cell = first + i, cx = cell % cols * cw, cy = cell / cols * ch;
@@ -67,18 +76,20 @@ void cutFrames(Image& img, const std::vector<std::uint8_t>& rgba, int pw, int ph
             std::copy_n(rgba.begin() + ((static_cast<std::ptrdiff_t>(cy) + y) * pw + cx) * 4, cw * 4,
                         out.begin() + static_cast<std::ptrdiff_t>(y) * cw * 4);
     }
-    img.width = cw;
-    img.height = ch;
-    img.frames = count;
 }
 
 TImage load(const std::string& address, int flags, int cw, int ch, int first, int count) {
     auto img = std::make_shared<Image>();
     if (flags == -1) flags = MASKEDIMAGE | FILTEREDIMAGE;
-    std::vector<std::uint8_t> bytes, rgba;
-    int w = 0, h = 0;
-    bool hadAlpha = false;
-    if (!LoadBytes(address, bytes) || !gfx::DecodePNG(bytes, w, h, rgba, hadAlpha)) return img;
+    preload::Picture p;
+    if (!preload::TakePicture(address, p)) {
+        std::vector<std::uint8_t> bytes;
+        p.ok = LoadBytes(address, bytes) && gfx::DecodePNG(bytes, p.w, p.h, p.rgba, p.hadAlpha);
+    }
+    if (!p.ok) return img;
+    std::vector<std::uint8_t>& rgba = p.rgba;
+    const int w = p.w, h = p.h;
+    const bool hadAlpha = p.hadAlpha;
     const State& s = st();
     if ((flags & MASKEDIMAGE) && !hadAlpha && s.maskSet) {
         for (std::size_t i = 0; i < rgba.size(); i += 4)
@@ -104,6 +115,10 @@ namespace gfx {
 void EmitQuad(Image* img, int frame, float x, float y, float left, float top, float w, float h) {
     const State& s = st();
     if (!s.open) return;
+    const gfx::Colour colour = colourNow();
+    if (s.trace)
+        s.trace({img, frame, x, y, left, top, w, h, s.rotation, s.sx, s.sy, colour.r, colour.g, colour.b, colour.a,
+                 s.blend});
     double rad = s.rotation * 3.14159265358979323846 / 180.0;
     double c = std::cos(rad), sn = std::sin(rad);
     // Scale first, then turn clockwise on screen (y grows downwards).
@@ -111,11 +126,18 @@ void EmitQuad(Image* img, int frame, float x, float y, float left, float top, fl
     Quad q;
     const float lx[4] = {left, left + w, left + w, left}, ly[4] = {top, top, top + h, top + h};
     const float tu[4] = {0, w, w, 0}, tv[4] = {0, 0, h, h};
-    for (int i = 0; i < 4; ++i)
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
         q.v[i] = {static_cast<float>(x + ax * lx[i] + bx * ly[i]), static_cast<float>(y + ay * lx[i] + by * ly[i]), tu[i], tv[i]};
+        x0 = i ? std::min(x0, q.v[i].x) : q.v[i].x, x1 = i ? std::max(x1, q.v[i].x) : q.v[i].x;
+        y0 = i ? std::min(y0, q.v[i].y) : q.v[i].y, y1 = i ? std::max(y1, q.v[i].y) : q.v[i].y;
+    }
+    // A pixel is drawn only where its centre lies inside the quad, so a quad whose box stays off
+    // the display draws nothing: it is not sent at all.
+    if (x1 <= 0 || y1 <= 0 || x0 >= s.w || y0 >= s.h) return;
     q.img = img;
     q.frame = frame;
-    q.colour = colourNow();
+    q.colour = colour;
     q.blend = blendOf(s.blend);
     s.backend->quad(q);
 }
@@ -135,6 +157,12 @@ void Graphics(int w, int h, int depth, int rate, int) {
     s.w = w;
     s.h = h;
     s.open = true;
+}
+
+void StartGraphics() { chosen().start(); }
+
+void PrepareGraphics(int w, int h, int depth, int rate) {
+    if (!st().open) chosen().prepare(w, h, depth, rate);
 }
 
 bool GraphicsModeExists(int w, int h, int depth, int rate) { return chosen().modeExists(w, h, depth, rate); }
@@ -286,5 +314,7 @@ bool SaveFrame(const std::string& path) {
     std::vector<std::uint8_t> px = ReadPixels(w, h);
     return SavePNG(path, px, w, h);
 }
+
+void TraceQuads(std::function<void(const TracedQuad&)> trace) { st().trace = std::move(trace); }
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 // The display and the 2D drawing layer. One drawing state (colour, alpha, blend, rotation, scale,
 // font) is shared by every drawing call; nothing resets it behind the caller's back.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,14 @@ struct GraphicsError : std::runtime_error {
 // depth 0 opens a window of w x h; any other depth opens full screen at that size.
 // Throws GraphicsError when the mode cannot be opened.
 void Graphics(int w, int h, int depth = 0, int rate = 60, int flags = 0);
+// Starts the display system without opening a display. Starting it may start other programs
+// (a session bus), which a process does safely only before it runs threads of its own: call it
+// before anything starts threads. Graphics and PrepareGraphics start it themselves when needed.
+void StartGraphics();
+// Makes ready, hidden, the display that Graphics is about to open with the same arguments, so
+// that the work of opening it can overlap other start-up work; Graphics then only shows it. The
+// display is not open until then. A display that cannot be made ready is left to Graphics.
+void PrepareGraphics(int w, int h, int depth = 0, int rate = 60);
 // 0 for depth or rate means any.
 // A display that reports no refresh rate (Xvfb) matches any rate; a 24-bit display counts as 32.
 bool GraphicsModeExists(int w, int h, int depth = 0, int rate = 0);
@@ -120,5 +129,20 @@ bool FrameCaptured();
 std::vector<std::uint8_t> ReadPixels(int& w, int& h);
 bool SavePNG(const std::string& path, const std::vector<std::uint8_t>& rgba, int w, int h);
 bool SaveFrame(const std::string& path);
+
+// ---- tracing (benchmark tools) ----
+// One quad as a drawing call asked for it, before anything that cannot reach the screen is left
+// out: frame `frame` of `img` (a plain rectangle when null), whose local box (left, top, w, h),
+// taken about the anchor (x, y), is scaled, turned, tinted and blended with the drawing state.
+struct TracedQuad {
+    const Image* img;
+    int frame;
+    float x, y, left, top, w, h;
+    double rotation, sx, sy;
+    std::uint8_t r, g, b, a;
+    int blend;
+};
+// Hands every quad drawn from now on to `trace` as well; an empty function stops the tracing.
+void TraceQuads(std::function<void(const TracedQuad&)> trace);
 
 }  // namespace plat

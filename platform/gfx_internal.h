@@ -37,6 +37,11 @@ public:
     virtual ~Backend() = default;
     // Opens (or reopens at another size) the display; throws GraphicsError.
     virtual void open(int w, int h, int depth, int rate) = 0;
+    // Starts the display system, opening no display; a failure is silent (open() reports it).
+    virtual void start() {}
+    // Makes that display ready without showing it, for an open() with the same arguments to
+    // show; a failure is silent (open() then tries again).
+    virtual void prepare(int /*w*/, int /*h*/, int /*depth*/, int /*rate*/) {}
     virtual void close() = 0;
     virtual bool modeExists(int w, int h, int depth, int rate) = 0;
     virtual void setTitle(const std::string& title) = 0;

@@ -228,10 +228,9 @@ void OpenAudioDevice() {
         SDL_AudioSpec have{};
         // Flags 0: SDL converts our format to the hardware's if they differ.
         SDL_AudioDeviceID d = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (d == 0) {
-            error = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+        // On failure the subsystem stays up: shutting ALSA's down costs a tenth of a second, and
+        // the game never tries again.
+        if (d == 0) error = SDL_GetError();
         return d;
     });
     if (dev == 0) {

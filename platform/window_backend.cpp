@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/gfx_internal.h"
+#include "platform/overdraw.h"
 
 namespace plat::gfx {
 
@@ -26,19 +27,46 @@ unsigned g_generation = 1;
 struct TextureSet {
     std::vector<SDL_Texture*> frames;
     unsigned generation = 0;
+    std::vector<char> opaque;  // per frame: every pixel has alpha 255
 };
 
 class Window final : public Backend {
 public:
     void open(int w, int h, int depth, int rate) override {
+        if (window_ && prepared_ == Mode{w, h, depth, rate}) {  // made by prepare(): it only needs showing
+            prepared_ = {};
+            SDL_ShowWindow(window_);
+            return;
+        }
+        prepared_ = {};
+        make(w, h, depth, rate, 0);
+    }
+    void start() override { initVideo(); }
+    void prepare(int w, int h, int depth, int rate) override {
+        if (window_) return;
+        try {
+            make(w, h, depth, rate, SDL_WINDOW_HIDDEN);
+            prepared_ = {w, h, depth, rate};
+        } catch (const GraphicsError&) {
+            close();
+        }
+    }
+    // Opens the window and its renderer; `hidden` is 0 or SDL_WINDOW_HIDDEN.
+    void make(int w, int h, int depth, int rate, Uint32 hidden) {
         if (!initVideo()) throw GraphicsError(std::string("Unable to open the display: ") + SDL_GetError());
         if (w <= 0 || h <= 0) throw GraphicsError("Unable to open a display of " + std::to_string(w) + "x" + std::to_string(h));
         if (depth != 0 && !modeExists(w, h, depth, rate))
             throw GraphicsError("Unable to open a full-screen display of " + std::to_string(w) + "x" + std::to_string(h));
         close();
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        // Naming the driver turns SDL's batching of drawing commands off unless it is asked for.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        // Without its shaders SDL textures and tints through OpenGL's fixed functions: the same
+        // pixels (compared frame by frame along the built-in route), which Mesa's software
+        // renderer draws in three quarters of the time.
+        SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        Uint32 flags = SDL_WINDOW_OPENGL | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
+        Uint32 flags = SDL_WINDOW_OPENGL | hidden | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) throw GraphicsError(std::string("Unable to open the window: ") + SDL_GetError());
         if (depth != 0) {
@@ -60,6 +88,7 @@ public:
         w_ = w;
         h_ = h;
         captured_.clear();
+        pending_.clear();
     }
     void close() override {
         // Destroying the renderer frees every texture made for it; the generation tells the
@@ -93,30 +122,43 @@ public:
     void clear(bool capture) override {
         capture_ = capture;
         captured_.clear();
+        pending_.clear();  // all cleared away
         if (!renderer_) return;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
+    // Quads wait for the end of the frame, so that what later opaque quads cover is not drawn.
     void quad(const Quad& q) override {
         if (!renderer_) return;
-        SDL_Texture* tex = nullptr;
+        Pending p;
+        p.generation = g_generation;
         if (q.img) {
-            tex = texture(*q.img, q.frame);
-            if (!tex) return;
-            SDL_SetTextureBlendMode(tex, mode(q.blend));
+            bool opaque = false;
+            p.tex = texture(*q.img, q.frame, opaque, p.textures);
+            if (!p.tex) return;
+            // An opaque frame drawn untinted by alpha (the star field, the background's tiles) makes
+            // the same pixels without blending, which spares a software renderer reading back every
+            // pixel it covers.
+            const bool unblended = q.blend == Blend::Alpha && q.colour.a == 255 && opaque;
+            p.mode = unblended ? SDL_BLENDMODE_NONE : mode(q.blend);
         } else {
-            SDL_SetRenderDrawBlendMode(renderer_, mode(q.blend));
+            p.mode = q.blend == Blend::Alpha && q.colour.a == 255 ? SDL_BLENDMODE_NONE : mode(q.blend);
         }
         float tw = q.img ? static_cast<float>(q.img->width) : 1.0f, th = q.img ? static_cast<float>(q.img->height) : 1.0f;
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i)
-            v[i] = {{q.v[i].x, q.v[i].y}, {q.colour.r, q.colour.g, q.colour.b, q.colour.a}, {q.v[i].u / tw, q.v[i].v / th}};
-        static const int order[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, tex, v, 4, order, 6);
+        const SDL_Color colour{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
+        float x[4], y[4];
+        for (int i = 0; i < 4; ++i) {
+            p.v[i] = {{q.v[i].x, q.v[i].y}, colour, {q.v[i].u / tw, q.v[i].v / th}};
+            x[i] = q.v[i].x;
+            y[i] = q.v[i].y;
+        }
+        p.cover = CoverOf(x, y, p.mode == SDL_BLENDMODE_NONE, w_, h_);
+        pending_.push_back(std::move(p));
     }
     void line(int x1, int y1, int x2, int y2, bool last, Colour c, Blend b) override {
         if (!renderer_) return;
+        flush();
         SDL_SetRenderDrawBlendMode(renderer_, mode(b));
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         if (x1 == x2 && y1 == y2) {
@@ -134,6 +176,7 @@ public:
     }
     void present(bool sync) override {
         if (!renderer_) return;
+        flush();
         // The back buffer is undefined once shown: keep a captured frame's pixels first.
         if (capture_) {
             int w, h;
@@ -168,7 +211,35 @@ private:
         }
         return true;
     }
+    // Draws the frame's waiting quads, leaving out what later opaque quads hide.
+    void flush() {
+        std::vector<QuadCover> covers;
+        covers.reserve(pending_.size());
+        for (const Pending& p : pending_) covers.push_back(p.cover);
+        const std::vector<Showing> showing = Overdraw(covers, w_, h_);
+        static const int order[6] = {0, 1, 2, 0, 2, 3};
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            const Pending& p = pending_[i];
+            if (p.generation != g_generation || showing[i].kind == Showing::Nothing) continue;
+            if (p.tex)
+                SDL_SetTextureBlendMode(p.tex, p.mode);
+            else
+                SDL_SetRenderDrawBlendMode(renderer_, p.mode);
+            if (showing[i].kind == Showing::Whole) {
+                SDL_RenderGeometry(renderer_, p.tex, p.v, 4, order, 6);
+                continue;
+            }
+            for (const PixelRect& r : showing[i].parts) {
+                const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                SDL_RenderSetClipRect(renderer_, &clip);
+                SDL_RenderGeometry(renderer_, p.tex, p.v, 4, order, 6);
+            }
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        pending_.clear();
+    }
     std::vector<std::uint8_t> readBack(int& w, int& h) {
+        flush();
         w = w_;
         h = h_;
         std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
@@ -183,12 +254,13 @@ private:
             default: return SDL_BLENDMODE_BLEND;
         }
     }
-    SDL_Texture* texture(Image& img, int frame) {
+    SDL_Texture* texture(Image& img, int frame, bool& opaque, std::shared_ptr<TextureSet>& holder) {
         if (frame < 0 || frame >= img.frames) return nullptr;
         auto set = std::static_pointer_cast<TextureSet>(img.cache);
         if (!set || set->generation != g_generation) {
             // Textures of an older renderer died with it; never destroy them again.
-            set = std::shared_ptr<TextureSet>(new TextureSet{std::vector<SDL_Texture*>(img.frames, nullptr), g_generation},
+            set = std::shared_ptr<TextureSet>(new TextureSet{std::vector<SDL_Texture*>(img.frames, nullptr),
+                                                             g_generation, std::vector<char>(img.frames, 0)},
                                               [](TextureSet* s) {
                                                   if (s->generation == g_generation)
                                                       for (SDL_Texture* t : s->frames)
@@ -198,13 +270,20 @@ private:
             img.cache = set;
             img.cacheGeneration = g_generation;
         }
-        SDL_Texture*& t = set->frames[static_cast<std::size_t>(frame)];
+        const auto f = static_cast<std::size_t>(frame);
+        SDL_Texture*& t = set->frames[f];
         if (!t) {
             t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
             if (!t) return nullptr;
-            SDL_UpdateTexture(t, nullptr, img.pixels[static_cast<std::size_t>(frame)].data(), img.width * 4);
+            const std::vector<std::uint8_t>& px = img.pixels[f];
+            SDL_UpdateTexture(t, nullptr, px.data(), img.width * 4);
             SDL_SetTextureScaleMode(t, img.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            bool all = true;
+            for (std::size_t i = 3; all && i < px.size(); i += 4) all = px[i] == 255;
+            set->opaque[f] = all;
         }
+        opaque = set->opaque[f];
+        holder = set;
         return t;
     }
     // Holds the loop at 60 frames per second: after every synced flip, whether vsync is on or not
@@ -218,6 +297,21 @@ private:
         if (deadline_ > now) std::this_thread::sleep_until(deadline_);
     }
 
+    // A quad of the frame, ready for SDL, waiting to be drawn.
+    struct Pending {
+        SDL_Vertex v[4];
+        SDL_Texture* tex = nullptr;
+        std::shared_ptr<TextureSet> textures;  // keeps `tex` alive until it is drawn
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        QuadCover cover;
+        unsigned generation = 0;  // of the renderer that owns `tex`
+    };
+    std::vector<Pending> pending_;
+    // The size, depth and rate prepare() made the hidden window for.
+    struct Mode {
+        int w = 0, h = 0, depth = 0, rate = 0;
+        bool operator==(const Mode&) const = default;
+    } prepared_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string title_;

@@ -123,16 +123,8 @@ const char* const kRegistered[] = {
     "img/weightS.png",    "img/wheel.png",
 };
 
-// A picture file and the global it loads into; count 0 is a single picture, otherwise the picture
-// is cut into `count` cells of cellW x cellH.
-struct Load {
-    TImage* global;
-    const char* name;
-    int cellW, cellH, count;
-};
-
 // In load order.
-const Load kLoads[] = {
+const ImgLoad kLoads[] = {
     {&button1, "img/button1.png", 0, 0, 0},
     {&button2, "img/button2.png", 0, 0, 0},
     {&Img_logo, "img/logo.png", 0, 0, 0},
@@ -246,6 +238,8 @@ void SetHandle(const TImage* global) {
 
 }  // namespace
 
+std::span<const ImgLoad> img_loads() { return kLoads; }
+
 void img_startup() {
     static bool done = false;
     if (done) return;
@@ -253,7 +247,7 @@ void img_startup() {
     for (const char* name : kRegistered) IncbinAdd(name);
     AutoMidHandle(true);
     SetMaskColor(255, 0, 255);
-    for (const Load& l : kLoads) {
+    for (const ImgLoad& l : kLoads) {
         const std::string address = std::string("incbin::") + l.name;
         *l.global = l.count ? LoadAnimImage(address, l.cellW, l.cellH, 0, l.count, -1) : LoadImage(address, -1);
         SetHandle(l.global);

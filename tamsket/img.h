@@ -1,9 +1,21 @@
 #pragma once
 // Every picture the game draws, loaded once at start-up and only read afterwards.
+#include <span>
+
 #include "platform/gfx.h"
 
 // Registers the built-in pictures and loads them into the globals below. A second call does nothing.
 void img_startup();
+
+// A picture file (its name under "incbin::") and the global it loads into; count 0 is a single
+// picture, otherwise the picture is cut into `count` cells of cellW x cellH.
+struct ImgLoad {
+    plat::TImage* global;
+    const char* name;
+    int cellW, cellH, count;
+};
+// Every load of img_startup, in its order.
+std::span<const ImgLoad> img_loads();
 
 extern plat::TImage button1;
 extern plat::TImage button2;

@@ -41,6 +41,14 @@ const char* const kTracks[] = {
 
 }  // namespace
 
+std::vector<std::string> sounds_addresses() {
+    std::vector<std::string> out;
+    for (const CatalogueEntry& e : kCatalogue)
+        if (e.global) out.push_back(std::string("incbin::") + e.name);
+    out.insert(out.end(), std::begin(kTracks), std::end(kTracks));
+    return out;
+}
+
 int sounds_startup() {
     static bool done = false;
     if (done) return 0;

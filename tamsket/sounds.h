@@ -2,6 +2,7 @@
 // The sound unit: the 30 embedded sound files, the 24 sound-effect globals, the effect player
 // (`sounds`) and the layered background music (`soundtrack`).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -49,3 +50,7 @@ extern std::shared_ptr<TsoundTrack> soundtrack;
 // The unit's start-up: registers the 30 embedded sound files and loads the 24 effect globals.
 // Run by the game unit's start-up; a second call does nothing. Returns 0.
 int sounds_startup();
+
+// Every sound the unit's start-up and the music load, in the order they load them (the effects,
+// then the music's seven tracks): a file loaded twice is named twice.
+std::vector<std::string> sounds_addresses();
