@@ -210,6 +210,9 @@ int Tgame::Load(const std::string& path) {
     // Reading the file (every line end becomes ";") and running it as one chunk, with its
     // "error 404" and "Error - " lines, belongs to the script unit.
     script_load(lua, path);
+    // The loaded world is filed in the index now: filing 30,000 models takes several milliseconds,
+    // which the first frame of play would otherwise spend on top of its own work.
+    index_.refreshAll();
     return 0;
 }
 
