@@ -61,10 +61,6 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         // Naming the driver turns SDL's batching of drawing commands off unless it is asked for.
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        // Without its shaders SDL textures and tints through OpenGL's fixed functions: the same
-        // pixels (compared frame by frame along the built-in route), which Mesa's software
-        // renderer draws in three quarters of the time.
-        SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         Uint32 flags = SDL_WINDOW_OPENGL | hidden | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);

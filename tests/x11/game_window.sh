@@ -22,6 +22,7 @@ wait_for "the menu's Play button as the headless picture has it" shows "$WID" "$
 
 tap "$WID" 400 220
 wait_for "the menu to go after a tap on Play Game" lacks "$WID" "${MENU[@]}"
+wait_for "the world drawn in the window" night_world "$WID" "$ART/window_play.png"
 
 timeout "$WAIT_LIMIT" xdotool windowactivate --sync "$WID" 2>/dev/null || true
 xdotool key --window "$WID" Escape

@@ -208,6 +208,16 @@ likeness() {
 shows() { likeness "$@" && below "$DIST" 0.08; }
 # lacks WID SHOT REFERENCE REGION [REF_REGION]: true when it no longer matches.
 lacks() { likeness "$@" && ! below "$DIST" 0.08; }
+# night_world WID SHOT: true when the window shows the world at night: mostly dark, with stars and
+# models on it (a frame of one flat colour, such as a renderer that lost its textures, is not).
+night_world() {
+    shot "$1" "$2" || { SEEN="no screenshot"; return 1; }
+    local stats
+    stats=$(convert "$2" -colorspace Gray -format "%[fx:mean] %[fx:standard_deviation]" info: 2>/dev/null)
+    SEEN="grey mean and deviation ${stats:-none}"
+    set -- $stats
+    [ $# -eq 2 ] && below "$1" 0.4 && below 0.02 "$2"
+}
 
 # ---- processes ----
 
