@@ -31,6 +31,8 @@ namespace bench {
 
 using Results = std::map<std::string, double>;
 
+inline constexpr double kFrameSeconds = 1.0 / 60;  // one frame of the game's 60 a second
+
 inline double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
-
 // One traced quad as the dump stores it; bench/love/main.lua reads the same layout.
 struct Record {
     std::int32_t img;  // index into the image table, -1 for a plain rectangle

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kRouteFrames = 3600;
-constexpr double kFrameSeconds = 1.0 / 60;
 
 // ---- children ----
 
@@ -102,7 +101,7 @@ void BM_WorldPass(benchmark::State& state) {
     state.counters["run_us"] = runSum / its * 1e6;
     state.counters["run_max_us"] = worst * 1e6;
     state.counters["run_max_frame"] = worstFrame;
-    state.counters["share_of_frame_pct"] = runSum / its / kFrameSeconds * 100;
+    state.counters["share_of_frame_pct"] = runSum / its / bench::kFrameSeconds * 100;
     state.counters["whole_frame_us"] = frameSum / its * 1e6;
     state.counters["shell_frame_us"] = ref["frame_mean"] * 1e6;
 }
@@ -134,9 +133,5 @@ BENCHMARK_CAPTURE(BM_DrawnFrame, middle, true)->UseManualTime()->Iterations(3)->
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--child") return ChildMain(argc - 2, argv + 2);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

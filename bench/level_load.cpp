@@ -5,9 +5,8 @@
 //   bench_level_load [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-
 #include "bench/child.h"
+#include "bench/worlds.h"
 
 namespace {
 
@@ -18,13 +17,6 @@ void StartOnce() {
     bench::UseHeadless();
     game_startup();
     plat::Graphics(GAMEWIDTH, GAMEHEIGHT, 0, 60, 0);
-}
-
-// A level file with this text, written once per run.
-std::string LevelFile(const std::string& name, const std::string& text) {
-    const std::string path = std::filesystem::temp_directory_path() / ("tamsket_bench_" + name + ".level");
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
 }
 
 void Load(benchmark::State& state, const std::string& path) {
@@ -48,11 +40,13 @@ void BM_LoadBuiltIn(benchmark::State& state) { Load(state, "incbin::fun.level");
 BENCHMARK(BM_LoadBuiltIn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_LoadPutLoop(benchmark::State& state) {
-    Load(state, LevelFile("puts", "for i=1,200000 do put(\"wall1\",i%6000,(i*7)%6000) end"));
+    Load(state, bench::WriteLevel("puts", "for i=1,200000 do put(\"wall1\",i%6000,(i*7)%6000) end"));
 }
 BENCHMARK(BM_LoadPutLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_LoadLongLoop(benchmark::State& state) { Load(state, LevelFile("loop", "n=0 for i=1,50000000 do n=n+1 end")); }
+void BM_LoadLongLoop(benchmark::State& state) {
+    Load(state, bench::WriteLevel("loop", "n=0 for i=1,50000000 do n=n+1 end"));
+}
 BENCHMARK(BM_LoadLongLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

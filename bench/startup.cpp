@@ -150,20 +150,8 @@ Floor DecodeAll(unsigned threads = 1) {
 
 double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
 
-// The floor's mean time, shared with the start-up's ratio; measured here if its own benchmark did
-// not run first.
-double floorSeconds = 0;
+// The decoded sizes of the floor's files, kept from the last time they were decoded here.
 Floor floorSizes;
-
-double FloorSeconds() {
-    if (floorSeconds == 0) {
-        constexpr int kRuns = 5;
-        const double t0 = bench::Now();
-        for (int i = 0; i < kRuns; ++i) floorSizes = DecodeAll();
-        floorSeconds = (bench::Now() - t0) / kRuns;
-    }
-    return floorSeconds;
-}
 
 // ---- the child: one start-up ----
 
@@ -227,7 +215,6 @@ void BM_DecodeFloor(benchmark::State& state) {
         sum += bench::Now() - t0;
     }
     if (!f.ok) return state.SkipWithError("an embedded picture or sound did not decode");
-    floorSeconds = sum / static_cast<double>(state.iterations());
     floorSizes = f;
     state.counters["pictures"] = f.pictures;
     state.counters["sounds"] = f.sounds;
@@ -246,7 +233,6 @@ void BM_DecodeFloorAllCores(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeFloorAllCores)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Time: from before shell::StartUp to the first frame shown; x_floor against the one-thread floor.
 // Time: from before shell::StartUp to the first frame shown. Each start-up is paired with a one-thread
 // floor decoded just before it, so that the ratios hold on a machine whose load drifts; x_floor and
 // from_exec_x_floor are the medians of those ratios.
@@ -286,7 +272,7 @@ void BM_ResidentMemory(benchmark::State& state) {
         if (!error.empty()) return state.SkipWithError(error.c_str());
         state.SetIterationTime(r["startup"]);
     }
-    FloorSeconds();  // fills the decoded sizes when the floor did not run first
+    if (floorSizes.pictures == 0) floorSizes = DecodeAll();  // when no floor ran first
     const double decoded = floorSizes.pictureBytes + floorSizes.soundBytes + floorSizes.fontBytes;
     state.counters["rss_MiB"] = MiB(r["rss"]);
     state.counters["anon_MiB"] = MiB(r["rss_anon"]);

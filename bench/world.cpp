@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kScaledFrames = 3600;  // the first minute of the route, as bench_frame plays it
 constexpr int kCrowdFrames = 120;
 
@@ -90,7 +89,7 @@ void CountersFromPass(benchmark::State& state, const bench::Results& r, double r
     state.counters["run_max_us"] = worst * 1e6;
     state.counters["run_max_after_first_us"] = worstLater * 1e6;
     state.counters["frames_over_16ms"] = r.at("run_over_frame");  // in the last child
-    state.counters["share_of_frame_pct"] = runSum / its / kFrameSeconds * 100;
+    state.counters["share_of_frame_pct"] = runSum / its / bench::kFrameSeconds * 100;
     state.counters["player_x"] = r.at("player_x");
     state.counters["player_y"] = r.at("player_y");
 }
@@ -182,9 +181,5 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s\n", bench::Plates().c_str(), bench::Boxes().c_str());
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

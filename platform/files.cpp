@@ -25,13 +25,14 @@ std::map<std::string, Registered>& registry() {
     return r;
 }
 constexpr const char kIncbin[] = "incbin::";
+}  // namespace
 
 // A built-in file is read once to be decoded and kept only in decoded form, so the pages that held
 // it need not stay resident. After each read the pages of all the built-in files (they lie back to
 // back) are dropped from this process: reading one page faults its neighbours in with it, so
 // dropping only the file just read would leave those. They are the executable's own read-only
 // pages, so a later read faults them back in from the file unchanged.
-void ReleaseBuiltPages() {
+void ReleaseEmbeddedPages() {
     static const auto span = [] {
         const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
         std::uintptr_t lo = UINTPTR_MAX, hi = 0;
@@ -44,7 +45,6 @@ void ReleaseBuiltPages() {
     }();
     if (span.second > span.first) madvise(reinterpret_cast<void*>(span.first), span.second - span.first, MADV_DONTNEED);
 }
-}  // namespace
 
 const EmbeddedBlob* FindEmbedded(const std::string& name) {
     for (const EmbeddedBlob& b : AllEmbedded())
@@ -76,14 +76,12 @@ const Registered* FindRegistered(const std::string& address) {
 void CopyRegistered(const Registered& r, std::vector<std::uint8_t>& out) {
     const auto* p = static_cast<const std::uint8_t*>(r.data);
     out.assign(p, p + r.size);
-    if (r.built) ReleaseBuiltPages();
+    if (r.built) ReleaseEmbeddedPages();
 }
 
 std::string TooLarge(std::size_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
 
 }  // namespace
-
-void ReleaseEmbeddedPages() { ReleaseBuiltPages(); }
 
 bool RegisteredBytes(const std::string& address, const std::uint8_t*& data, std::size_t& size) {
     if (!IsIncbin(address)) return false;
@@ -131,17 +129,15 @@ std::shared_ptr<TStream> ReadFile(const std::string& address) {
 
 std::shared_ptr<TStream> ReadFile(const std::string& address, std::size_t maxBytes, std::string& refusal) {
     refusal.clear();
-    std::vector<std::uint8_t> bytes;
     if (IsIncbin(address)) {
         const Registered* r = FindRegistered(address);
-        if (!r) return nullptr;
-        if (r->size > maxBytes) {
+        if (r && r->size > maxBytes) {
             refusal = TooLarge(maxBytes);
             return nullptr;
         }
-        CopyRegistered(*r, bytes);
-        return std::make_shared<TStream>(std::move(bytes));
+        return ReadFile(address);
     }
+    std::vector<std::uint8_t> bytes;
     // Looked at first (through any symbolic links), so that nothing but a regular file is opened at
     // all; looked at again once open, in case the name was changed in between.
     struct stat st;

@@ -3,6 +3,7 @@
 // out once, in gfx.cpp, into screen-space quads; a back end only fills them, so the window and the
 // headless surface draw the same geometry.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ Backend& HeadlessBackend();
 
 // PNG files, through libpng's classic interface and without gamma: the bytes stay as stored.
 // Decodes to straight RGBA 8-bit; `hadAlpha` tells whether the file carried alpha (or tRNS).
-bool DecodePNG(const std::vector<std::uint8_t>& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba, bool& hadAlpha);
+bool DecodePNG(std::span<const std::uint8_t> bytes, int& w, int& h, std::vector<std::uint8_t>& rgba, bool& hadAlpha);
 
 }  // namespace plat::gfx
 

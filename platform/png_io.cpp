@@ -102,8 +102,7 @@ bool encodeInto(EncodeState& s, const std::vector<std::uint8_t>& rgba, int w, in
 
 }  // namespace
 
-bool DecodePNG(const std::vector<std::uint8_t>& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba,
-               bool& hadAlpha) {
+bool DecodePNG(std::span<const std::uint8_t> bytes, int& w, int& h, std::vector<std::uint8_t>& rgba, bool& hadAlpha) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
     DecodeState s;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);

@@ -37,9 +37,8 @@ struct Job {
 // it takes a job that no worker has started.
 void Run(Job& job) {
     if (job.kind == Job::PictureJob) {
-        const std::vector<std::uint8_t> bytes(job.data, job.data + job.size);
         preload::Picture& p = job.picture;
-        p.ok = gfx::DecodePNG(bytes, p.w, p.h, p.rgba, p.hadAlpha);
+        p.ok = gfx::DecodePNG({job.data, job.size}, p.w, p.h, p.rgba, p.hadAlpha);
     } else {
         job.sound = DecodeSound({job.data, job.size});
     }
@@ -119,7 +118,7 @@ struct Ahead {
     // Waits for the job decoded ahead for `address` and returns it, marked taken; null when
     // there is none for the bytes registered under the address now.
     Job* take(const std::string& address, Job::Kind kind, std::unique_lock<std::mutex>& held) {
-        if (jobs.empty() || address.rfind(kIncbin, 0) != 0) return nullptr;
+        if (jobs.empty()) return nullptr;
         const std::uint8_t* data = nullptr;
         std::size_t size = 0;
         if (!RegisteredBytes(address, data, size)) return nullptr;

@@ -129,18 +129,15 @@ public:
         if (!renderer_) return;
         Pending p;
         p.generation = g_generation;
+        bool opaque = true;  // a plain rectangle has no transparent pixels
         if (q.img) {
-            bool opaque = false;
             p.tex = texture(*q.img, q.frame, opaque, p.textures);
             if (!p.tex) return;
-            // An opaque frame drawn untinted by alpha (the star field, the background's tiles) makes
-            // the same pixels without blending, which spares a software renderer reading back every
-            // pixel it covers.
-            const bool unblended = q.blend == Blend::Alpha && q.colour.a == 255 && opaque;
-            p.mode = unblended ? SDL_BLENDMODE_NONE : mode(q.blend);
-        } else {
-            p.mode = q.blend == Blend::Alpha && q.colour.a == 255 ? SDL_BLENDMODE_NONE : mode(q.blend);
         }
+        // An opaque frame or rectangle drawn untinted by alpha (the star field, the background's
+        // tiles) makes the same pixels without blending, which spares a software renderer reading
+        // back every pixel it covers.
+        p.mode = q.blend == Blend::Alpha && q.colour.a == 255 && opaque ? SDL_BLENDMODE_NONE : mode(q.blend);
         float tw = q.img ? static_cast<float>(q.img->width) : 1.0f, th = q.img ? static_cast<float>(q.img->height) : 1.0f;
         const SDL_Color colour{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
         float x[4], y[4];
@@ -209,6 +206,7 @@ private:
     }
     // Draws the frame's waiting quads, leaving out what later opaque quads hide.
     void flush() {
+        if (pending_.empty()) return;
         std::vector<QuadCover> covers;
         covers.reserve(pending_.size());
         for (const Pending& p : pending_) covers.push_back(p.cover);

@@ -381,16 +381,11 @@ const std::shared_ptr<const Tgame::Hooked>& Tgame::hookedOn(int sender) {
         std::unordered_map<int, std::shared_ptr<Hooked>> made;
         for (auto it = begin(); it != end(); ++it) {
             Node* n = it.node();
-            int last = 0;
-            bool any = false;
             for (const auto& l : n->value->listeners) {
-                // A model goes in once per sender, however many of its hooks name it.
-                if (any && l->forsender == last) continue;
                 auto& list = made[l->forsender];
                 if (!list) list = std::make_shared<Hooked>();
+                // A model goes in once per sender, however many of its hooks name it.
                 if (list->empty() || list->back() != n) list->push_back(n);
-                last = l->forsender;
-                any = true;
             }
         }
         hooked_.clear();

@@ -137,7 +137,6 @@ struct Limits {
     int hookEvery = kHookEvery;
     Clock::time_point deadline;
     bool stopped = false;     // the deadline stopped it
-    std::string where;        // how its messages begin: [string "path"]:1:
     std::string stopMessage;  // the deadline's error
     std::size_t hooks = 0;    // hooks its script has made
     bool toldObjects = false, toldHooks = false;
@@ -430,7 +429,6 @@ lua_State* script_newstate() {
 
 bool script_overdue() { return loading && overdue(*loading); }
 
-std::chrono::milliseconds script_deadline() { return deadline; }
 void script_setdeadline(std::chrono::milliseconds d) { deadline = d; }
 
 std::string script_chunkid(const std::string& name) {
@@ -453,7 +451,6 @@ void script_load(lua_State* L, const std::string& path) {
     Limits& lim = limits(L);
     lim.deadline = Clock::now() + deadline;
     lim.stopped = false;
-    lim.where = script_chunkid(path) + ":1:";
     lim.hooks = 0;
     lim.toldObjects = lim.toldHooks = false;
     std::string refusal;
@@ -473,7 +470,8 @@ void script_load(lua_State* L, const std::string& path) {
         game->echo("Error - binary chunk refused: " + path);
         return;
     }
-    lim.stopMessage = lim.where + " the level ran for more than " + secondsText(deadline) + " seconds";
+    // Begun as Lua begins the chunk's own messages: [string "path"]:1:
+    lim.stopMessage = script_chunkid(path) + ":1: the level ran for more than " + secondsText(deadline) + " seconds";
     const int top = lua_gettop(L);
     loading = &lim;
     Source source{chunk, 0, lim};

@@ -47,8 +47,7 @@ inline constexpr std::size_t kLevelBytes = 16u << 20;
 inline constexpr std::size_t kMaxObjects = 250'000;
 inline constexpr std::size_t kMaxHooks = 250'000;
 
-// The load deadline in force: kLoadDeadline unless a test has set another.
-std::chrono::milliseconds script_deadline();
+// Sets the load deadline in force (kLoadDeadline unless a test sets another).
 void script_setdeadline(std::chrono::milliseconds deadline);
 
 // How Lua's run-time messages name a chunk of this name, as in [string "x.level"]; the messages

@@ -90,8 +90,9 @@ int WorldIndex::add(Tmodel* m, std::int64_t order, Apart kind) {
         list.insert(at, {order, m});
     }
     ++live_;
-    // Filed in the grid as it is (before the first frame there is none: the wide list holds it);
-    // the next frame makes a grid of the world's size when it has grown past this one.
+    // Filed in the grid as it is (before the first there is none: the wide list holds it); the
+    // next refreshAll (at the end of a load, or in the next frame) makes a grid of the world's
+    // size when it has grown past this one.
     file(slot);
     return slot;
 }

@@ -163,7 +163,6 @@ TEST(Collector, IsTakenOnlyByATouchInsideItsEdges) {
         testing_support::NewGameScript(testing_support::PutLine("player", 400, 300) +
                                        testing_support::PutLine("collector", 400, 300) +
                                        testing_support::PutLine("slot", 700, 300));
-        if (!sounds) sounds = std::make_shared<Tsounds>();
         plat::ResetAudio();
         Tplayer& p = *game->player;
         p.state = 7;  // left where he is put

@@ -16,6 +16,7 @@
 #include "tamsket/game.h"
 #include "tamsket/img.h"
 #include "tamsket/sounds.h"
+#include "tests/support.h"
 
 using namespace plat;
 
@@ -94,7 +95,7 @@ Snapshot Read(const std::string& path) {
 // The program's start-up in a fresh process (the game unit starts once per process), with the
 // given number of decoding workers; what it left in the globals.
 Snapshot StartUpInChild(unsigned workers) {
-    const std::string path = "/tmp/tamsket_startup_" + std::to_string(getpid()) + "_" + std::to_string(workers);
+    const std::string path = testing_support::TempPath("startup_" + std::to_string(workers));
     const pid_t pid = fork();
     if (pid == 0) {
         SetDecodeWorkers(workers);
