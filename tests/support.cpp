@@ -40,25 +40,29 @@ std::string drain(int fd) {
 }  // namespace
 
 RunResult Run(const std::string& program, const std::vector<std::string>& args, double limitSeconds) {
+    // Tests run programs from several threads at once. Between fork and exec the child may only
+    // make calls that take no lock (another thread may have held the allocator's at the fork), so
+    // everything it needs is made before; and every descriptor is close-on-exec, so that no other
+    // program started meanwhile holds this one's pipes open.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int outPipe[2], errPipe[2];
     RunResult r;
-    if (pipe(outPipe) || pipe(errPipe)) return r;
+    if (pipe2(outPipe, O_CLOEXEC) || pipe2(errPipe, O_CLOEXEC)) return r;
+    const int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
+        // dup2's copies are not close-on-exec: the program keeps them as its 0, 1 and 2.
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
-        close(outPipe[0]);
-        close(errPipe[0]);
-        int devnull = open("/dev/null", O_RDONLY);
         dup2(devnull, 0);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    close(devnull);
     close(outPipe[1]);
     close(errPipe[1]);
     // The time limit: a watcher kills the program unless it has ended by then.
