@@ -4,7 +4,7 @@ Heights are the tops of walking surfaces (y grows downwards). The player stands 
 pixels above the surface he stands on. Comments give the numbers that make each gate work.
 """
 from scenery import row
-from world import SETSTATE, ADDSTATE, LOWER, RAISE, LEFT, REVOLVE, REVOLVECC
+from world import SETSTATE, ADDSTATE, LOWER, RAISE, LEFT, RIGHT, REVOLVE, REVOLVECC
 
 MEADOW = 4172      # the ground of the burrow
 CATWALK = 3640     # the high catwalk from the tower to the coal yard
@@ -13,6 +13,7 @@ CELLAR = 5460      # under the hall floor
 DECK = 2440        # where the lever's ride ends
 GALLERY = 1375     # the middle gallery
 ROOF = 292         # the roof walk with the slots
+LADDER_X = 3520    # the steps from the hall floor to the catwalk, clear of the fourth brace
 
 NOTES = {}          # positions the route and the docs read back
 
@@ -61,6 +62,10 @@ def opening(W):
     NOTES["burrow"] = W.put("burrow", -12, 4031)
     NOTES["burrowdoor"] = W.put("burrowdoor", 133, 4146)
     NOTES["burrowgate"] = W.put("door", -50, 4123)
+    # A rail set into the meadow east of the cheese's drop: the cheese cannot be pushed past it,
+    # but the mouse walks onto it and from its top pushes the cheese back west (its top, 11 above
+    # the grass, keeps him low enough to push rather than climb onto the cheese).
+    W.put("trackm", 960, MEADOW - 4)
 
 
 def tower(W):
@@ -110,6 +115,10 @@ def hall(W, boiler_pipes):
     """The engine hall: boiler and gauge, the button, the furnace with its gauge and cart, the
     coal yard with the loaded cart and the shovel, the lift shaft wall."""
     n = NOTES
+    # The call lever waits inside the cellar's masonry (put first, so the floor and the bricks
+    # hide it) until the engine button raises it onto the hall floor: from then on every landing
+    # on it brings the lift and its lever back down, so a ride missed can always be taken again.
+    n["callever"] = W.put("lever", 3440, CELLAR + 20)
     # Floor of the hall with the cellar below it.
     floor_row(W, 2440, 5730, HALL)
     wall_rect(W, 2440, 5730, CELLAR, CELLAR + 152)
@@ -157,9 +166,10 @@ def hall(W, boiler_pipes):
     n["lev_furn"] = W.put("lever", 4143, 5284)      # lower the shovel into the furnace cart
     for lv in (n["lev_coal"], n["lev_show"], n["lev_furn"]):
         W.set(lv, 1)
-    # Hood columns: a jump leftwards from beside the lever is stopped above it.
+    # Hood columns: a jump leftwards from beside the lever is stopped above it. They end high
+    # enough that he can hop onto the lever from the west too and walk off it on either side.
     for lv in (n["lev_coal"], n["lev_show"], n["lev_furn"]):
-        for y in range(5060, 5225, 25):
+        for y in range(5060, 5175, 25):
             W.put("boxs", lv.x - 6 - 12, y + 12)     # right edge at lever x - 6
     # Cellar levers (they start on; each runs machinery below the floor).
     n["lev_cellar1"] = W.put("lever", 3875, 5450)
@@ -176,10 +186,15 @@ def hall(W, boiler_pipes):
     shovel, c0, c1, fur, m1, m2, btn = (n[k] for k in
                                         ("shovel", "cart0", "cart1", "furnace", "meter1",
                                          "meter2", "button"))
+    # Each yard lever undoes at its next landing what it did at the last, so the levers can be
+    # worked in any order and again: the shovel can always be brought back over either cart.
     W.hook(shovel, n["lev_coal"], 0, LOWER, 5262)
+    W.hook(shovel, n["lev_coal"], 1, RAISE, 5100)
     W.hook(shovel, c1, 0, RAISE, 5100)
     W.hook(shovel, n["lev_show"], 0, LEFT, 3825)
+    W.hook(shovel, n["lev_show"], 1, RIGHT, 5227)
     W.hook(shovel, n["lev_furn"], 0, LOWER, 5262)
+    W.hook(shovel, n["lev_furn"], 1, RAISE, 5100)
     W.hook(fur, c0, 2, SETSTATE, 1)
     W.hook(m2, c0, 2, SETSTATE, 100)
     W.hook(c0, fur, 1, SETSTATE, 0)
@@ -198,6 +213,15 @@ def hall(W, boiler_pipes):
     W.hook(lever, lever, 1, RAISE, 2430)
     W.hook(lever, lever, 2, SETSTATE, 0)
     W.hook(lift, lever, 1, RAISE, 2471)
+    cl = n["callever"]
+    W.hook(cl, btn, 1, RAISE, HALL - 10)
+    for s in (0, 1):
+        W.hook(lift, cl, s, LOWER, 5140)
+        W.hook(lever, cl, s, LOWER, 5099)
+    # A ladder of steps from the hall floor up to the catwalk beside the shaft: whoever drops into
+    # the hall, before or after the valves are done, climbs back with standing jumps.
+    for k in range(1, 12):
+        W.put("step", LADDER_X, HALL - 140 * k + 6)
 
 
 def deck(W):

@@ -385,7 +385,6 @@ def hall_west(W):
     for x in (2800, 3040, 3280):
         W.on("button", x, shelf)
     W.on("plate", 2720, shelf)
-    W.on("lever", 3000, shelf)
     for x in (2520, 2680):
         W.on("dish", x, 4560)
     W.put("rods", 2700, shelf - 200)
