@@ -208,12 +208,7 @@ bench::Results RunStartup(bool window, std::string& error) {
 
 void BM_DecodeFloor(benchmark::State& state) {
     Floor f;
-    double sum = 0;
-    for (auto _ : state) {
-        const double t0 = bench::Now();
-        f = DecodeAll();
-        sum += bench::Now() - t0;
-    }
+    for (auto _ : state) f = DecodeAll();
     if (!f.ok) return state.SkipWithError("an embedded picture or sound did not decode");
     floorSizes = f;
     state.counters["pictures"] = f.pictures;

@@ -84,7 +84,11 @@ inline std::string Scaled(int copies) {
     std::ostringstream out;
     for (const auto& l : lines) out << l << '\n';
     for (int k = 1; k < copies; ++k) {
-        const std::string prefix = "c" + std::to_string(k) + "_";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about the insert
+        // inside "c" + std::to_string(k).
+        std::string prefix = "c";
+        prefix += std::to_string(k);
+        prefix += '_';
         std::vector<std::string> left;  // variables of the objects the copies leave out
         auto isLeft = [&](const std::string& v) {
             for (const auto& s : left)

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/files.h"
@@ -35,81 +37,87 @@ namespace {
 
 struct Kind {
     const char* name;
+    std::type_index type;  // the class its put makes
     std::function<TmodelPtr()> make;
 };
+
+template <class T>
+Kind entry(const char* name) {
+    return {name, typeid(T), [] { return std::make_shared<T>(); }};
+}
 
 // One row per kind, in the order the kinds are compared.
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> table = {
-        {"boiler", [] { return std::make_shared<Tboiler>(); }},
-        {"boxl", [] { return std::make_shared<TboxL>(); }},
-        {"boxs", [] { return std::make_shared<TboxS>(); }},
-        {"brace", [] { return std::make_shared<Tbrace>(); }},
-        {"brown", [] { return std::make_shared<Tbrown>(); }},
-        {"button", [] { return std::make_shared<Tbutton>(); }},
-        {"burrow", [] { return std::make_shared<Tburrow>(); }},
-        {"burrowdoor", [] { return std::make_shared<TburrowDoor>(); }},
-        {"cart", [] { return std::make_shared<Tcart>(); }},
-        {"cheese", [] { return std::make_shared<Tcheese>(); }},
-        {"chain", [] { return std::make_shared<Tchain>(); }},
-        {"clearpipeh", [] { return std::make_shared<TclearpipeH>(); }},
-        {"clearpipev", [] { return std::make_shared<TclearpipeV>(); }},
-        {"clock", [] { return std::make_shared<Tclock>(); }},
-        {"collector", [] { return std::make_shared<Tcollector>(); }},
-        {"cylinder", [] { return std::make_shared<Tcylinder>(); }},
-        {"crank", [] { return std::make_shared<Tcrank>(); }},
-        {"dish", [] { return std::make_shared<Tdish>(); }},
-        {"door", [] { return std::make_shared<Tdoor>(); }},
-        {"floor1", [] { return std::make_shared<Tfloor1>(); }},
-        {"floor2", [] { return std::make_shared<Tfloor2>(); }},
-        {"furnace", [] { return std::make_shared<Tfurnace>(); }},
-        {"gearl", [] { return std::make_shared<TgearL>(); }},
-        {"gearm", [] { return std::make_shared<TgearM>(); }},
-        {"gears", [] { return std::make_shared<TgearS>(); }},
-        {"gearxl", [] { return std::make_shared<TgearXL>(); }},
-        {"girder", [] { return std::make_shared<Tgirder>(); }},
-        {"ground", [] { return std::make_shared<Tground>(); }},
-        {"joint", [] { return std::make_shared<Tjoint>(); }},
-        {"lever", [] { return std::make_shared<Tlever>(); }},
-        {"lift", [] { return std::make_shared<Tlift>(); }},
-        {"meter", [] { return std::make_shared<Tmeter>(); }},
-        {"owl", [] { return std::make_shared<Towl>(); }},
-        {"pipec1", [] { return std::make_shared<TpipeC1>(); }},
-        {"pipec2", [] { return std::make_shared<TpipeC2>(); }},
-        {"pipec3", [] { return std::make_shared<TpipeC3>(); }},
-        {"pipec4", [] { return std::make_shared<TpipeC4>(); }},
-        {"pipec5", [] { return std::make_shared<TpipeC5>(); }},
-        {"pipec6", [] { return std::make_shared<TpipeC6>(); }},
-        {"pipeh", [] { return std::make_shared<TpipeH>(); }},
-        {"pipev", [] { return std::make_shared<TpipeV>(); }},
-        {"piston", [] { return std::make_shared<Tpiston>(); }},
-        {"plate", [] { return std::make_shared<Tplate>(); }},
-        {"player", [] { return std::make_shared<Tplayer>(); }},
-        {"pole", [] { return std::make_shared<Tpole>(); }},
-        {"pushbox", [] { return std::make_shared<Tpushbox>(); }},
-        {"rodl", [] { return std::make_shared<TrodL>(); }},
-        {"rods", [] { return std::make_shared<TrodS>(); }},
-        {"roof", [] { return std::make_shared<Troof>(); }},
-        {"sheet", [] { return std::make_shared<Tsheet>(); }},
-        {"shovel", [] { return std::make_shared<Tshovel>(); }},
-        {"slot", [] { return std::make_shared<Tslot>(); }},
-        {"smokestack", [] { return std::make_shared<Tsmokestack>(); }},
-        {"spring", [] { return std::make_shared<Tspring>(); }},
-        {"step", [] { return std::make_shared<Tstep>(); }},
-        {"strut", [] { return std::make_shared<Tstrut>(); }},
-        {"support", [] { return std::make_shared<Tsupport>(); }},
-        {"tank", [] { return std::make_shared<Ttank>(); }},
-        {"trackl", [] { return std::make_shared<TtrackL>(); }},
-        {"trackm", [] { return std::make_shared<TtrackM>(); }},
-        {"trackr", [] { return std::make_shared<TtrackR>(); }},
-        {"truss", [] { return std::make_shared<Ttruss>(); }},
-        {"turbine", [] { return std::make_shared<Tturbine>(); }},
-        {"valve", [] { return std::make_shared<Tvalve>(); }},
-        {"wall1", [] { return std::make_shared<Twall1>(); }},
-        {"weightl", [] { return std::make_shared<TweightL>(); }},
-        {"weightm", [] { return std::make_shared<TweightM>(); }},
-        {"weights", [] { return std::make_shared<TweightS>(); }},
-        {"wheel", [] { return std::make_shared<Twheel>(); }},
+        entry<Tboiler>("boiler"),
+        entry<TboxL>("boxl"),
+        entry<TboxS>("boxs"),
+        entry<Tbrace>("brace"),
+        entry<Tbrown>("brown"),
+        entry<Tbutton>("button"),
+        entry<Tburrow>("burrow"),
+        entry<TburrowDoor>("burrowdoor"),
+        entry<Tcart>("cart"),
+        entry<Tcheese>("cheese"),
+        entry<Tchain>("chain"),
+        entry<TclearpipeH>("clearpipeh"),
+        entry<TclearpipeV>("clearpipev"),
+        entry<Tclock>("clock"),
+        entry<Tcollector>("collector"),
+        entry<Tcylinder>("cylinder"),
+        entry<Tcrank>("crank"),
+        entry<Tdish>("dish"),
+        entry<Tdoor>("door"),
+        entry<Tfloor1>("floor1"),
+        entry<Tfloor2>("floor2"),
+        entry<Tfurnace>("furnace"),
+        entry<TgearL>("gearl"),
+        entry<TgearM>("gearm"),
+        entry<TgearS>("gears"),
+        entry<TgearXL>("gearxl"),
+        entry<Tgirder>("girder"),
+        entry<Tground>("ground"),
+        entry<Tjoint>("joint"),
+        entry<Tlever>("lever"),
+        entry<Tlift>("lift"),
+        entry<Tmeter>("meter"),
+        entry<Towl>("owl"),
+        entry<TpipeC1>("pipec1"),
+        entry<TpipeC2>("pipec2"),
+        entry<TpipeC3>("pipec3"),
+        entry<TpipeC4>("pipec4"),
+        entry<TpipeC5>("pipec5"),
+        entry<TpipeC6>("pipec6"),
+        entry<TpipeH>("pipeh"),
+        entry<TpipeV>("pipev"),
+        entry<Tpiston>("piston"),
+        entry<Tplate>("plate"),
+        entry<Tplayer>("player"),
+        entry<Tpole>("pole"),
+        entry<Tpushbox>("pushbox"),
+        entry<TrodL>("rodl"),
+        entry<TrodS>("rods"),
+        entry<Troof>("roof"),
+        entry<Tsheet>("sheet"),
+        entry<Tshovel>("shovel"),
+        entry<Tslot>("slot"),
+        entry<Tsmokestack>("smokestack"),
+        entry<Tspring>("spring"),
+        entry<Tstep>("step"),
+        entry<Tstrut>("strut"),
+        entry<Tsupport>("support"),
+        entry<Ttank>("tank"),
+        entry<TtrackL>("trackl"),
+        entry<TtrackM>("trackm"),
+        entry<TtrackR>("trackr"),
+        entry<Ttruss>("truss"),
+        entry<Tturbine>("turbine"),
+        entry<Tvalve>("valve"),
+        entry<Twall1>("wall1"),
+        entry<TweightL>("weightl"),
+        entry<TweightM>("weightm"),
+        entry<TweightS>("weights"),
+        entry<Twheel>("wheel"),
     };
     return table;
 }
@@ -430,6 +438,12 @@ lua_State* script_newstate() {
 bool script_overdue() { return loading && overdue(*loading); }
 
 void script_setdeadline(std::chrono::milliseconds d) { deadline = d; }
+
+const char* script_kindof(const Tmodel& m) {
+    for (const Kind& row : kinds())
+        if (row.type == typeid(m)) return row.name;
+    return "";
+}
 
 std::string script_chunkid(const std::string& name) {
     // Lua's rules: "=name" is shown as name, "@file" as the file's name, anything else as

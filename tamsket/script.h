@@ -50,6 +50,11 @@ inline constexpr std::size_t kMaxHooks = 250'000;
 // Sets the load deadline in force (kLoadDeadline unless a test sets another).
 void script_setdeadline(std::chrono::milliseconds deadline);
 
+class Tmodel;
+// The kind whose put makes a model of m's very class ("cheese" for a Tcheese, also one the owl
+// made), or "" for a class no kind makes. The model's `class_` holds the kind only when put made it.
+const char* script_kindof(const Tmodel& m);
+
 // How Lua's run-time messages name a chunk of this name, as in [string "x.level"]; the messages
 // of a level add ":1:", since its whole chunk is line 1.
 std::string script_chunkid(const std::string& name);

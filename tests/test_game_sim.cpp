@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,49 @@ TEST(SimReport, ReportsThePlayerTheGameTheLinesAndWithDumpEveryObject) {
 
     auto plain = testing_support::Run(SimBinary(), {Source("tests/levels/world_cycle.level")});
     EXPECT_EQ(lines(plain.out).size(), 5u) << plain.out;  // no object records without --dump
+}
+
+// Runs a level given as text and returns the report's lines.
+std::vector<std::string> reportOf(const std::string& level, const std::vector<std::string>& args) {
+    const std::string path = testing_support::TempPath("report.level");
+    std::ofstream(path, std::ios::binary) << level;
+    std::vector<std::string> all = {path};
+    all.insert(all.end(), args.begin(), args.end());
+    auto r = testing_support::Run(SimBinary(), all);
+    std::remove(path.c_str());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return lines(r.out);
+}
+
+// Every message is one report line whatever it holds, and its escapes read back unambiguously.
+TEST(SimReport, MessagesStayOneLineWithControlCharactersEscaped) {
+    const struct {
+        const char* lua;    // the string literal the level echoes
+        const char* shown;  // the message record's text
+    } cases[] = {
+        {R"(plain text)", "plain text"},
+        {R"(one\ntwo)", R"(one\ntwo)"},  // a line break
+        {R"(cr\r\nlf)", R"(cr\r\nlf)"},
+        {R"(back\\n slash)", R"(back\\n slash)"},  // a backslash and an n, not a line break
+        {R"(tab\tend)", R"(tab\tend)"},
+        {R"(\1\31\127)", R"(\x01\x1f\x7f)"},
+        {R"(\128\255)", "\x80\xff"},  // 8-bit text stays as it is
+    };
+    std::string level;
+    for (const auto& c : cases) level += std::string("echo(\"") + c.lua + "\")\n";
+    const auto l = reportOf(level, {});
+    ASSERT_EQ(l.size(), 3 + std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)  // the newest line first
+        EXPECT_EQ(l[2 + std::size(cases) - i], std::string("message ") + cases[i].shown);
+}
+
+// The cheese the owl brings back at the end was made by no put, but is named like any other.
+TEST(SimReport, TheCheeseTheOwlDropsIsNamedByItsKind) {
+    const auto l = reportOf("put(\"player\",100,4000)\no=put(\"owl\",500,-596)\nset(o,3)\n",
+                            {"--play", "--frames", "3", "--dump"});
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[3].rfind("object id=2 class=owl ", 0), 0u) << l[3];
+    EXPECT_EQ(l[4].rfind("object id=3 class=cheese x=500 ", 0), 0u) << l[4];  // the drop point
 }
 
 TEST(SimReport, MapOfTheWholeWorldFitsIn2048Pixels) {

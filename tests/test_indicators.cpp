@@ -10,8 +10,8 @@ using namespace machine_tests;
 
 namespace {
 
-// Ids in machines_indicators.level.
-constexpr int kMeter = 2, kBoiler = 3, kPipeH = 4, kPipeV = 5, kFurnace = 6, kTank = 7;
+// Ids in machines_indicators.level; the tank (id 7) is met by where it stands.
+constexpr int kMeter = 2, kBoiler = 3, kPipeH = 4, kPipeV = 5, kFurnace = 6;
 
 Tgame& Indicators() {
     Tgame& g = Level("machines_indicators.level");
