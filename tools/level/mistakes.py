@@ -98,6 +98,29 @@ def button_to_call(r):
     r.walk("left", 30)
 
 
+def meadow_to_deck(r):
+    """The whole way round from the meadow to the top of the lift: the tower's ladder, the
+    catwalk (its valves already open), the gap, the coal yard, the hall and the call lever."""
+    r.note("Recovery: the way round from the meadow, as at the start, to the lift and up it.")
+    R.tower(r)
+    R.valves(r, (1, 1, 1, 1))   # one jump onto each open valve, to leap its brace from
+    R.gap(r)
+    yard_to_button(r)
+    R.to_button(r)
+    button_to_call(r)
+    call_and_ride(r)
+
+
+def deck_again(r):
+    """At the top of the lift when the deck's door is down already: along the deck against the
+    fan button, onto it (the fans run already) and into the first chimney, as the route goes."""
+    r.note("Along the open deck against the fan button, onto it, and onto the chimney's fan.")
+    r.walk("left", 300)
+    r.hop("left")
+    r.walk("left", 100)
+    r.hop("left", 18, 80, 8)
+
+
 # ---- the cases ---------------------------------------------------------------------------------
 
 def valve_short(case):
@@ -154,11 +177,151 @@ def east_off_lift(case):
     return {"deck": deck}
 
 
+def early_furnace_lever(case):
+    """He lands on the furnace lever as soon as he reaches it, the way the first two levers work:
+    the shovel, still on its way west, lowers onto nothing in the middle of its rail."""
+    def furnace(r):
+        r.walk("left", 180)
+        r.note("The mistake: the furnace lever at once, before the shovel is over the furnace cart.")
+        r.hop("left", 14)
+        r.wait(200)
+        case.expect(r, NOTES["shovel"], "y", "=", 5262)
+        case.expect(r, NOTES["shovel"], "x", ">", 4200)
+        r.note("Recovery: a second landing on the furnace lever raises the shovel again; east to the")
+        r.note("sending lever, a hop onto it from the west (back east) and another (west again).")
+        r.jump(50)
+        r.walk("right", 200)
+        r.hop("right", 3, 40)
+        r.jump(50)
+        r.marks["shovel_leaves"] = r.t - 50
+        R.furnace(r)
+    return {"furnace": furnace}
+
+
+def sending_lever_first(case):
+    """He falls into the gap beside the lift instead of jumping it, comes down in the coal yard
+    west of the sending lever and lands on it before the coal lever: the empty shovel sets off
+    west while the coal stays in the cart."""
+    def gap(r):
+        r.note("The mistake: a standing jump at the gap; he drops down the shaft into the yard.")
+        r.keys("down right 12", "press space 42", "up right 8", "press space 60", "down right 140",
+               "up right 20")
+        r.note("East to the sending lever, and a hop onto it from the west.")
+        r.walk("right", 100)
+        r.hop("right", 3, 40)
+        case.expect(r, NOTES["shovel"], "x", "<", 5227)
+        case.expect(r, NOTES["cart1"], "state", "=", 2)
+        r.note("Recovery: a second landing sends the shovel back east; then a hop east onto the")
+        r.note("coal lever lowers it onto the loaded cart, and the route goes on from there.")
+        r.jump(50)
+        r.wait(100)
+        r.walk("right", 30)
+        r.hop("right", 3, 40)
+        r.wait(330)
+        R.send(r)
+
+    def coal(r):
+        pass
+    return {"gap": gap, "coal": coal}
+
+
+def three_items(case):
+    """On the roof he clears the brace under the last collectable with a running jump and walks
+    on west with three of the four items: three slots fill, the last waits, and he goes down the
+    long shaft to the meadow."""
+    def roof(r):
+        r.walk("left", 35)
+        r.jump(45)
+        r.hop("left", 40, 20)
+        r.note("The mistake: a running jump over the brace under the fourth collectable.")
+        r.walk("left", 200)
+        r.keys("down right 10", "up right 5", "down left 3", "press space 62", "up left 35")
+        r.walk("left", 450)
+        r.wait(150)
+        case.expect(r, "player", "y", "=", 4152)
+        case.expect(r, NOTES["slots"][3], "state", "=", 0)
+        meadow_to_deck(r)
+        deck_again(r)
+        R.gallery(r)
+        R.roof(r)
+    return {"roof": roof}
+
+
+def gallery_west(case):
+    """Landed on the gallery from the first chimney, he walks left off its west end and down
+    into the lower world, far from the fans."""
+    def gallery(r):
+        r.note("The mistake: walking left off the gallery's west end.")
+        r.walk("left", 200)
+        r.wait(250)             # the long fall down to the meadow
+        case.expect(r, "player", "y", "=", 4152)
+        meadow_to_deck(r)
+        deck_again(r)
+        R.gallery(r)
+    return {"gallery": gallery}
+
+
+def engine_house_roof(case):
+    """From the roof walk's east end he goes down onto the engine house roof by the water deck
+    and steps off its west edge onto the catwalk, far below the roof walk."""
+    def roof(r):
+        r.note("The mistake: east along the roof walk, down to the engine house roof, off its west")
+        r.note("edge.")
+        r.walk("right", 200)
+        r.walk("left", 100)
+        r.wait(140)
+        r.walk("left", 48)
+        r.wait(200)
+        case.expect(r, "player", "y", "=", 3620)
+        r.note("Recovery: along the catwalk to its end and down into the coal yard; round by the")
+        r.note("call lever and the lift.")
+        r.walk("right", 300)
+        r.wait(100)
+        yard_to_button(r)
+        R.to_button(r)
+        button_to_call(r)
+        call_and_ride(r)
+        deck_again(r)
+        R.gallery(r)
+        R.roof(r)
+    return {"roof": roof}
+
+
+def cheese_east(case):
+    """Come back down to the meadow, he jumps over the cheese and pushes it east, away from the
+    burrow: it stops against the rail set into the meadow."""
+    cheese = str(len(WORLD.objects) + 1)    # the owl's new cheese comes after every put
+
+    def ending(r):
+        r.wait(900)
+        r.note("The mistake: a running jump over the cheese, then pushing it east.")
+        r.keys("down left 122", "press space 60", "up left 40")
+        r.walk("right", 600)
+        case.expect(r, cheese, "x", ">", 840)
+        case.expect(r, "game", "complete", "=", 0)
+        r.note("Recovery: a hop over the cheese onto the rail, and from its top the cheese goes west.")
+        r.hop("right", 15, 40)
+        r.walk("left", 800)
+    return {"ending": ending}
+
+
 CASES = [
     Case("valve_short", "Valve 4 left at five landings, the hall entered, the ladder climbed back",
          valve_short),
     Case("off_lift_during_ride", "Walked off the lift during its climb, the lift called back",
          off_lift_during_ride),
+    Case("early_furnace_lever", "The furnace lever worked before the shovel arrived, undone with "
+         "the levers", early_furnace_lever),
+    Case("sending_lever_first", "The sending lever worked before the coal lever, undone with the "
+         "levers", sending_lever_first),
+    Case("three_items", "Off the roof with three of the four items, back round to fetch the "
+         "fourth", three_items),
+    Case("gallery_west", "Off the gallery's west end into the lower world, back round to the "
+         "gallery", gallery_west),
+    Case("engine_house_roof", "Off the engine house roof onto the catwalk, back round to the roof "
+         "walk", engine_house_roof),
+    Case("cheese_east", "The cheese pushed east, stopped by the rail and pushed home from it",
+         cheese_east),
     Case("east_off_lift", "Walked east off the lever at the top, back round by the yard and the "
          "call lever", east_off_lift),
 ]

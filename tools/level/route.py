@@ -34,6 +34,13 @@ class Route:
     def wait(self, n):
         self.t += n
 
+    def keys(self, *steps):
+        """Key events written as "WHAT KEY FRAMES": the event, then that many frames' wait."""
+        for step in steps:
+            what, key, frames = step.split()
+            self.ev(what, key)
+            self.wait(int(frames))
+
     def wait_until(self, t):
         self.t = max(self.t, t)
 
@@ -101,15 +108,9 @@ def valve(r, landings=6):
 
 def gap(r):
     r.note("Over the last brace, then a running jump over the gap where the lever rides up.")
-    r.ev("down", "right")
-    r.wait(12)
-    r.ev("press", "space")
-    r.wait(42)
-    r.ev("press", "space")
+    r.keys("down right 12", "press space 42")
     r.note("To the catwalk's end and down into the coal yard, held against its east wall.")
-    r.wait(450)
-    r.ev("up", "right")
-    r.wait(10)
+    r.keys("press space 450", "up right 10")
 
 
 def coal(r):
