@@ -305,6 +305,31 @@ def cheese_east(case):
     return {"ending": ending}
 
 
+def impatient_shovel(case):
+    """He lands on the sending lever while the shovel is still rising with the coal: the order to
+    go west stops it part-way up."""
+    def coal(r):
+        r.walk("left", 100)
+        r.hop("left", 14)
+        r.note("The mistake: the sending lever before the shovel is back up.")
+        r.wait(150)
+        r.walk("left", 30)
+        r.hop("left", 14)
+        r.wait(60)
+        case.expect(r, NOTES["shovel"], "y", ">", 5100)
+        case.expect(r, NOTES["shovel"], "state", "=", 0)
+        r.note("Recovery: east onto the coal lever from its west side (the shovel rises the rest of")
+        r.note("the way), back onto the sending lever and again (east, where it is, then west).")
+        r.walk("right", 30)
+        r.hop("right", 3, 40)
+        r.wait(200)
+        r.walk("left", 30)
+        r.hop("left", 14)
+        r.jump(50)
+        r.marks["shovel_leaves"] = r.t - 50
+    return {"coal": coal}
+
+
 CASES = [
     Case("valve_short", "Valve 4 left at five landings, the hall entered, the ladder climbed back",
          valve_short),
@@ -322,6 +347,8 @@ CASES = [
          "walk", engine_house_roof),
     Case("cheese_east", "The cheese pushed east, stopped by the rail and pushed home from it",
          cheese_east),
+    Case("impatient_shovel", "The sending lever worked while the shovel still rose, undone with "
+         "the levers", impatient_shovel),
     Case("east_off_lift", "Walked east off the lever at the top, back round by the yard and the "
          "call lever", east_off_lift),
 ]
