@@ -27,6 +27,9 @@ struct Trial {
 // The moves worth trying from S towards T, cheapest first, in tiers.
 constexpr int kTiers = 3;
 constexpr double kInset = 3;
+constexpr double kGrid = 6;
+// The most moves tried from one place: enough for every kind of move towards many targets.
+constexpr int kMovesPerPlace = 300;
 // The most moves a replayed way back may take.
 constexpr int kMaxSteps = 200;
 // New moves tried from one place in one round.
@@ -37,21 +40,32 @@ struct Candidate {
     Macro m;
 };
 
+// Holds come in a ladder of lengths, so that moves aimed at neighbouring targets are the same
+// moves and are played once.
+int Ladder(int n) {
+    static const int steps[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 160};
+    for (int s : steps)
+        if (n <= s) return s;
+    return steps[std::size(steps) - 1];
+}
+
 Macro Mk(Macro::Kind kind, int dir, int k, int n) {
     Macro m;
     m.kind = kind;
     m.dir = dir;
     m.k = k;
-    m.n = std::max(1, n);
+    m.n = Ladder(n);
     return m;
 }
 
 void Moves(const Segment& S, const Segment& T, bool launcher, int tier, std::vector<Candidate>& out) {
     // A few pixels in from the ends: walking there, he stops within half a step of the point and
     // must not step off.
+    // Points lie on a grid along S for the same reason.
     auto on = [&](double x) {
         const double lo = S.x0 + kInset, hi = S.x1 - kInset;
-        return lo <= hi ? std::clamp(x, lo, hi) : (S.x0 + S.x1) / 2.0;
+        if (lo > hi) return (S.x0 + S.x1) / 2.0;
+        return std::clamp(lo + kGrid * std::round((x - lo) / kGrid), lo, hi);
     };
     auto add = [&](double x, Macro m) { out.push_back({on(x), m}); };
     const double lo = std::max(S.x0, T.x0), hi = std::min(S.x1, T.x1);
@@ -295,7 +309,8 @@ private:
             for (int t : goodList) aim(t, false);
             for (int l : usefulLaunchers) aim(l, true);
             std::sort(aims.begin(), aims.end());
-            int budget = kMovesPerRound;
+            int& spent = spent_[s];
+            int budget = std::min(kMovesPerRound, kMovesPerPlace - spent);
             for (const Aim& a : aims) {
                 if (budget <= 0) break;
                 Aiming& at = aiming_[{s, a.t}];
@@ -304,7 +319,7 @@ private:
                 for (; at.next < moves.size() && budget > 0; ++at.next) {
                     const std::size_t before = pending.size();
                     add(s, moves[at.next].x, S.y, moves[at.next].m, pending);
-                    if (pending.size() > before) --budget;
+                    if (pending.size() > before) --budget, ++spent;
                 }
                 if (at.next >= moves.size()) {
                     ++at.tier;
@@ -409,6 +424,7 @@ private:
     std::vector<WayBack> ways_;
     std::vector<bool> waited_;
     std::vector<bool> machine_;
+    std::map<int, int> spent_;  // moves tried per place
     std::vector<int> first_;  // per replayed place: the first move of its way back
     long trialsRun_ = 0, replays_ = 0;
 };
