@@ -84,6 +84,11 @@ void Moves(const Segment& S, const Segment& T, bool launcher, int tier, std::vec
                     for (int dir : {-1, 1})
                         for (int k : {1, 6, 12})
                             for (int n : {4, 8, 16}) add(x, Mk(Macro::Jump, dir, k, n));
+                // Up onto a spring or fan, steering out of its throw.
+                if (launcher)
+                    for (int dir : {-1, 1})
+                        for (int k : {1, 10, 20})
+                            for (int n : {32, 64, 128}) add(mid, Mk(Macro::Jump, dir, k, n));
             } else {
                 // Round the edge of what stands over him.
                 for (int d : {15, 40, 80})
