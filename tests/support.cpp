@@ -97,10 +97,16 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
     return r;
 }
 
-std::string SimBinary() {
-    const char* env = std::getenv("TAMSKET_SIM");
-    return env ? env : std::string(TAMSKET_BINARY_DIR) + "/tamsket-sim";
+namespace {
+// A program of this build: the path the test runner hands over in `variable`, else the build's.
+std::string BuiltProgram(const char* variable, const char* name) {
+    const char* env = std::getenv(variable);
+    return env ? env : std::string(TAMSKET_BINARY_DIR) + "/" + name;
 }
+}  // namespace
+
+std::string SimBinary() { return BuiltProgram("TAMSKET_SIM", "tamsket-sim"); }
+std::string ReachBinary() { return BuiltProgram("TAMSKET_REACH", "tamsket-reach"); }
 
 namespace {
 

@@ -23,6 +23,8 @@ struct RunResult {
 RunResult Run(const std::string& program, const std::vector<std::string>& args, double limitSeconds = 0);
 // The tamsket-sim binary of this build.
 std::string SimBinary();
+// The tamsket-reach binary of this build.
+std::string ReachBinary();
 // A path in the test temp folder that no other test process uses: NAME with this process's id.
 std::string TempPath(const std::string& name);
 
