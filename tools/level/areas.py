@@ -143,6 +143,10 @@ def hall(W, boiler_pipes):
     # (x >= 3660) and lands on it, and stays there.
     for y in (5152, 5177, 5202, 5221):
         W.put("boxs", 3627, y)
+    # Crates fill the narrow gap between the button and the furnace up to the button's top: a
+    # fall from the furnace top never ends down between them, where nothing leads out.
+    W.put("boxs", 3677, 5248)
+    W.put("boxs", 3677, 5273)
     n["furnace"] = W.put("furnace", 3724, 5220)
     n["meter2"] = W.put("meter", 3726, 5284)
     W.put("boxs", 3770, HALL - 12)                     # buffer stop: a walk from the east ends at x 3803
@@ -312,5 +316,6 @@ def roof(W):
     for s in n["slots"]:
         W.hook(s, s, 1, SETSTATE, 2)
     W.hook(n["clock"], n["slots"][-1], 1, SETSTATE, 1)
-    # The way down: off the roof's west end, along the shaft wall to the meadow (x >= 1200).
-    wall_rect(W, 1020, 1180, ROOF + 24, 4140)
+    # The way down: off the roof's west end, along the shaft wall to the meadow (x >= 1200). The
+    # wall stands higher than any jump from the roof walk reaches, so nobody leaves the works west.
+    wall_rect(W, 1020, 1180, ROOF - 280, 4140)

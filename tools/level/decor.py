@@ -127,8 +127,9 @@ def west_mast(W):
 
 def east_tower(W):
     """The east tower over the hall's east wall, with windows, a roof and balconies; a pole
-    column carries the cables down between it and the engine house."""
-    x0, rows = 5460, 38
+    column carries the cables down between it and the engine house. Its roof stands higher than
+    a jump from the water deck's roof reaches: from there nobody could stay inside the works."""
+    x0, rows = 5460, 42
     top = 3588 - rows * BH
     holes = {(r % 2, r) for r in range(2, rows - 2, 4)}
     bricks(W, x0, 2, top, rows, holes)
@@ -152,6 +153,9 @@ def engine_house(W):
     row(W, "floor1", x0, x0 + cols * BW, top - 50)
     rt = roof_over(W, x0, x0 + cols * BW, top - 50)
     stacks(W, (4160, 4240, 4320, 4400, 5060, 5140, 5220, 5300), rt)
+    # The roof's east end bridges over to the east tower, so that nobody walks off it into the
+    # narrow gap between the two, which nothing leads out of.
+    W.put("floor1", 5430, top - 25)
     # The engine's own brick chimney.
     bricks(W, 4880, 1, rt - 4 * BH, 4)
     W.put("floor1", 4960, rt - 4 * BH - 25)

@@ -16,6 +16,7 @@ struct Region {
     double x0 = 0, x1 = 0;
     double y0 = 0, y1 = 0;  // y0 <= y1 (y grows downwards)
     Launch launch = Launch::Jump;
+    int model = 0;          // for a moving model's travel: its id
 };
 
 // Whether, leaving `from`, he may land anywhere in `to`.
@@ -27,6 +28,7 @@ Region RegionOf(const Segment& s, Launch launch);
 struct Reach {
     std::vector<Region> regions;   // the places first (same order as the segments), then the movers
     std::vector<bool> reached;     // per region
+    std::vector<int> via;          // per region: the region it was first reached from, or -1
 };
 
 // The places and the travel of the moving models in the current world (read only: nothing in it

@@ -169,7 +169,17 @@ bool Check(const Checkpoint& c, const Options& o) {
     std::sort(lost.begin(), lost.end(), [&](int a, int b) {
         return std::make_pair(places[a].top, places[a].x0) < std::make_pair(places[b].top, places[b].x0);
     });
-    for (int i : lost) std::printf("  no way back from %s\n", reach::Describe(places[i]).c_str());
+    for (int i : lost) {
+        std::printf("  no way back from %s\n", reach::Describe(places[i]).c_str());
+        if (!o.verbose) continue;
+        // How the generous reach came there, back to where he stands.
+        for (int v = reach.via[i]; v >= 0 && v != goal; v = reach.via[v]) {
+            if (static_cast<std::size_t>(v) < places.size())
+                std::printf("    reached from %s\n", reach::Describe(places[v]).c_str());
+            else
+                std::printf("    reached from the travel of model %d\n", reach.regions[v].model);
+        }
+    }
     if (o.verbose) {
         std::printf("  stands on %s\n", reach::Describe(places[goal]).c_str());
         for (std::size_t i = 0; i < places.size(); ++i) {
