@@ -3,6 +3,7 @@
 // globals and start-up. World models reach the controller only through the global `game`.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -125,6 +126,8 @@ public:
     // kMaxCascadeReactions reactions (a few dozen hooks can branch into billions); a cascade that a
     // loading level started also ends when the load's deadline passes.
     virtual int broadcast(int sender, int state);
+    // Model m, listed or not, has just made a hook on sender (Tmodel::listen).
+    void hookMade(Tmodel& m, int sender);
 
     static constexpr int kMaxBroadcastDepth = 1000;
     static constexpr long kMaxCascadeReactions = 100'000;
@@ -139,9 +142,12 @@ public:
     // in its own update is filed anew after it): no kind supports or blocks itself.
     template <class F>
     void nearby(const Tmodel& around, F&& visit);
-    // The listed burrows, owls or cheeses (the kinds the frame loop and the camera treat apart),
-    // in list order. Not to be held while models are added or removed.
-    const WorldIndex::Ordered& apart(WorldIndex::Apart kind) const { return index_.apart(kind); }
+    // visit(m) for each listed model of one of the kinds kept apart (burrows, owls, cheeses,
+    // carts), in list order, as a walk of the whole list would meet them: one of the kind put
+    // meanwhile is reached, one removed before it is reached is not, and visit may remove the
+    // model it is given (which lives until the walk ends).
+    template <class F>
+    void each(WorldIndex::Apart kind, F&& visit);
 
     // Builds without NDEBUG check answers of the world index, of `get` and of the hooks on a sender
     // against walks of the whole list. A walk costs what the index saves, so checking every answer
@@ -155,6 +161,7 @@ protected:
     void linked(Node& n) override;
     void unlinking(Node& n) override;
     void cleared() override;
+    Located locate(const Tmodel* m, Node*& n) const override;
 
 private:
     // The candidates for nearby(), in a buffer of their own for each nesting of it.
@@ -166,7 +173,10 @@ private:
     unsigned answers_ = 0;
     // Checks an answer of the index against the whole list (builds without NDEBUG).
     void checkNear(const Tmodel& around, const std::vector<Tmodel*>& found);
+    // Checks the list of a kind kept apart against the whole list (builds without NDEBUG).
+    void checkApart(WorldIndex::Apart kind);
 
+    std::uint64_t worldTag_;  // what the models of this world hold in Tmodel::worldTag_
     WorldIndex index_;
     std::unordered_map<int, Node*> byId_;  // id -> the first node put under it
     std::vector<int> slotId_;              // per index slot: the id its node is filed under
@@ -175,16 +185,31 @@ private:
     std::vector<std::unique_ptr<std::vector<Tmodel*>>> nearBuffers_;
     int nearDepth_ = 0;
 
-    // The listed models that hold a hook on a sender, in list order: all that a broadcast from it
-    // has to look at. Made by one walk of the world when a broadcast finds it stale: after a hook
-    // was added or removed anywhere, or a model with hooks joined or left the world.
-    using Hooked = std::vector<Node*>;
-    const std::shared_ptr<const Hooked>& hookedOn(int sender);
+    // The listed models that hold a hook on a sender, in list order, each node once: all that a
+    // broadcast from it has to look at. Kept as hooks are made and models join and leave the
+    // world, so that a change costs what the model's own hooks cost, not a walk of the world. A
+    // node whose model has left stays in the list, passed over, until the list drops the gone ones
+    // (when they are half of it); an entry holds the node's place, which a node that is used again
+    // does not keep. Hooks are made only while a level loads, in any order: the list is put in
+    // order by the first broadcast that needs it.
+    struct Hooked {
+        std::vector<std::pair<std::int64_t, Node*>> nodes;
+        std::size_t gone = 0;  // about how many entries are of models that have left
+        bool ordered = true;
+        static bool live(const std::pair<std::int64_t, Node*>& e) { return e.second->live && e.second->order == e.first; }
+    };
+    // The model in node n holds a hook on sender.
+    void hook(int sender, Node& n);
+    // The model in node n leaves the world.
+    void unhook(Node& n);
+    // The list for sender, to be held while a broadcast walks it (a change replaces the list
+    // instead of changing one that is walked).
+    std::shared_ptr<const Hooked> hookedOn(int sender);
+    // The list for sender as one that may be changed: a copy when a broadcast holds it.
+    Hooked& own(std::shared_ptr<Hooked>& list);
     // Checks hookedOn's answer against a walk of the world (builds without NDEBUG).
     void checkHooked(int sender, const Hooked& found);
-    std::unordered_map<int, std::shared_ptr<const Hooked>> hooked_;
-    std::uint64_t hookedHookEdits_ = 0;  // TList<Tlistener>::Edits() when hooked_ was made
-    bool hookedStale_ = true;
+    std::unordered_map<int, std::shared_ptr<Hooked>> hooked_;
 
     int depth_ = 0;        // broadcasts nested now
     long reactions_ = 0;   // reactions made in the current cascade
@@ -205,6 +230,16 @@ void Tgame::nearby(const Tmodel& around, F&& visit) {
     } nest{nearDepth_};
     for (Tmodel* m : nearFor(around))
         if (visit(*m)) return;
+}
+
+template <class F>
+void Tgame::each(WorldIndex::Apart kind, F&& visit) {
+#ifndef NDEBUG
+    if (checkThis()) checkApart(kind);
+#endif
+    const auto hold = begin();  // what visit removes lives until the walk ends
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    while (Tmodel* m = index_.nextApart(kind, after)) visit(*m);
 }
 
 // m as a T, or null: dynamic_cast's answer. The owl and the shovel ask it of every model in the

@@ -97,10 +97,28 @@ int WorldIndex::add(Tmodel* m, std::int64_t order, Apart kind) {
     return slot;
 }
 
+Tmodel* WorldIndex::nextApart(Apart kind, std::int64_t& after) const {
+    const Ordered& list = apart_[kind];
+    auto at = std::upper_bound(list.begin(), list.end(), after, [](std::int64_t o, const auto& e) { return o < e.first; });
+    while (at != list.end() && !at->second) ++at;
+    if (at == list.end()) return nullptr;
+    after = at->first;
+    return at->second;
+}
+
 void WorldIndex::remove(int slot) {
     unfile(slot);
-    if (hot_[slot].kind != kOther)
-        std::erase_if(apart_[hot_[slot].kind], [o = items_[slot].order](const auto& e) { return e.first == o; });
+    if (const int kind = hot_[slot].kind; kind != kOther) {
+        // Marked, and dropped with the others later: removing many of a kind costs each the same.
+        Ordered& list = apart_[kind];
+        const std::int64_t order = items_[slot].order;
+        auto at = std::lower_bound(list.begin(), list.end(), order, [](const auto& e, std::int64_t o) { return e.first < o; });
+        if (at != list.end() && at->first == order) at->second = nullptr;
+        if (++apartGone_[kind] * 2 > list.size()) {
+            std::erase_if(list, [](const auto& e) { return e.second == nullptr; });
+            apartGone_[kind] = 0;
+        }
+    }
     hot_[slot].m = nullptr;
     free_.push_back(slot);
     --live_;
@@ -111,6 +129,7 @@ void WorldIndex::clear() {
     items_.clear();
     free_.clear();
     for (Ordered& list : apart_) list.clear();
+    for (std::size_t& gone : apartGone_) gone = 0;
     seen_.clear();
     cells_.clear();
     wide_.clear();

@@ -39,9 +39,10 @@ public:
     static constexpr double kReach = 12.0;
     static constexpr std::size_t kAhead = 8;
 
-    // The kinds that the frame loop and the camera treat apart.
-    enum Apart { kOther = -1, kBurrow, kOwl, kCheese, kApartKinds };
-    using Ordered = std::vector<std::pair<std::int64_t, Tmodel*>>;
+    // The kinds that the frame loop and the camera treat apart, and those that other kinds look
+    // for in the whole world (the owl for cheeses, the shovel for carts, the clock for owls).
+    enum Apart { kOther = -1, kBurrow, kOwl, kCheese, kCart, kApartKinds };
+    using Ordered = std::vector<std::pair<std::int64_t, Tmodel*>>;  // a removed one is null until dropped
 
     // Files a model that has just joined the world at list place `order`; returns its slot.
     int add(Tmodel* m, std::int64_t order, Apart kind);
@@ -63,8 +64,9 @@ public:
         }
     }
     bool burrow(int slot) const { return slot >= 0 && hot_[slot].kind == kBurrow; }
-    // The listed models of one of those kinds, in list order.
-    const Ordered& apart(Apart kind) const { return apart_[kind]; }
+    // The listed model of one of those kinds that comes first in list order after place `after`,
+    // or null; `after` becomes its place.
+    Tmodel* nextApart(Apart kind, std::int64_t& after) const;
 
     // The models whose boxes may come within reach of `around`'s box, in list order, into `out`.
     void near(const Tmodel& around, std::vector<Tmodel*>& out);
@@ -117,6 +119,7 @@ private:
     std::vector<Item> items_;  // by slot, as hot_
     std::vector<int> free_;
     Ordered apart_[kApartKinds];
+    std::size_t apartGone_[kApartKinds] = {};  // the removed ones in apart_, dropped once they are half
     int live_ = 0;
     // The grid: cols_ x rows_ cells of cell_ pixels from (originX_, originY_); what lies outside
     // is filed in the border cells. Made for the world's extent at the last rebuild.
