@@ -486,21 +486,10 @@ void Tgame::cleared() {
     slotId_.clear();
 }
 
-std::vector<Tmodel*>& Tgame::nearFor(const Tmodel& around) {
-    if (nearBuffers_.size() <= static_cast<std::size_t>(nearDepth_))
-        nearBuffers_.push_back(std::make_unique<std::vector<Tmodel*>>());
-    std::vector<Tmodel*>& found = *nearBuffers_[nearDepth_++];
-    index_.near(around, found);
-#ifndef NDEBUG
-    if (checkThis()) checkNear(around, found);
-#endif
-    return found;
-}
-
-void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found) {
-    // Every model within reach is in the answer, and the answer is in list order. `around` itself
-    // may be left out: it may have moved in its own update before asking, and no kind supports or
-    // blocks itself.
+void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found, double above) {
+    // Every model within reach is in the answer, unless its centre is lower than `above`, and the
+    // answer is in list order. `around` itself may be left out: it may have moved in its own
+    // update before asking, and no kind supports or blocks itself.
     std::size_t next = 0;
     for (auto it = begin(); it != end(); ++it) {
         Tmodel* m = it->get();
@@ -508,7 +497,7 @@ void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found) {
             ++next;
             continue;
         }
-        if (m != &around && WorldIndex::withinReach(*m, around))
+        if (m != &around && WorldIndex::withinReach(*m, around) && !(m->y > above))
             Fail("the world index left out model " + std::to_string(m->id) + " near model " +
                  std::to_string(around.id));
     }

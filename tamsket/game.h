@@ -2,6 +2,7 @@
 // The game controller (Tgame), its camera, pointer and message lines, and the game unit's shared
 // globals and start-up. World models reach the controller only through the global `game`.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -136,12 +137,14 @@ public:
     // listed models that may come within reach of `around` (WorldIndex::kReach), in list order,
     // until visit returns true. While a frame runs these are the models near it; otherwise every
     // listed model. Either way a model left out would have answered no to supports and blocks.
-    // The candidates are those of the world as the scan begins: visit may ask supports and blocks
-    // (and what they set off), and move `around` in the step that ends the scan, but it adds,
-    // removes and moves no other model. `around` itself may be left out (a model that has moved
-    // in its own update is filed anew after it): no kind supports or blocks itself.
+    // A scan that asks only whether `around` supports a model passes its top edge as `above`: a
+    // model whose centre lies lower may be left out too. The candidates are those of the world as
+    // the scan begins, taken one at a time: visit may ask supports and blocks (and what they set
+    // off), and move `around` in the step that ends the scan, but it adds, removes and moves no
+    // other model. `around` itself may be left out (a model that has moved in its own update is
+    // filed anew after it): no kind supports or blocks itself.
     template <class F>
-    void nearby(const Tmodel& around, F&& visit);
+    void nearby(const Tmodel& around, F&& visit, double above = WorldIndex::kAnywhere);
     // visit(m) for each listed model of one of the kinds kept apart (burrows, owls, cheeses,
     // carts), in list order, as a walk of the whole list would meet them: one of the kind put
     // meanwhile is reached, one removed before it is reached is not, and visit may remove the
@@ -164,15 +167,13 @@ protected:
     Located locate(const Tmodel* m, Node*& n) const override;
 
 private:
-    // The candidates for nearby(), in a buffer of their own for each nesting of it.
-    std::vector<Tmodel*>& nearFor(const Tmodel& around);
     // Whether this answer is one that builds without NDEBUG check (see checkEvery).
     bool checkThis(bool smallWorldsAll = true) {
         return checkEvery != 0 && ((smallWorldsAll && Count() <= 256) || ++answers_ % checkEvery == 0);
     }
     unsigned answers_ = 0;
-    // Checks an answer of the index against the whole list (builds without NDEBUG).
-    void checkNear(const Tmodel& around, const std::vector<Tmodel*>& found);
+    // Checks a whole answer of the index against the whole list (builds without NDEBUG).
+    void checkNear(const Tmodel& around, const std::vector<Tmodel*>& found, double above);
     // Checks the list of a kind kept apart against the whole list (builds without NDEBUG).
     void checkApart(WorldIndex::Apart kind);
 
@@ -181,9 +182,6 @@ private:
     std::unordered_map<int, Node*> byId_;  // id -> the first node put under it
     std::vector<int> slotId_;              // per index slot: the id its node is filed under
     bool indexing_ = false;                // a frame is running: nearby() asks the index
-    // One buffer of candidates per nesting of nearby(), each on its own: a nested scan keeps the outer's.
-    std::vector<std::unique_ptr<std::vector<Tmodel*>>> nearBuffers_;
-    int nearDepth_ = 0;
 
     // The listed models that hold a hook on a sender, in list order, each node once: all that a
     // broadcast from it has to look at. Kept as hooks are made and models join and leave the
@@ -218,17 +216,26 @@ private:
 };
 
 template <class F>
-void Tgame::nearby(const Tmodel& around, F&& visit) {
-    if (!indexing_) {
+void Tgame::nearby(const Tmodel& around, F&& visit, double above) {
+    if (!indexing_ || !std::isfinite(around.x) || !std::isfinite(around.y)) {
+        // Out of a frame, or for a model that is nowhere, nothing is ruled out.
         for (const TmodelPtr& m : *this)
             if (m && visit(*m)) return;
         return;
     }
-    struct Nest {
-        int& depth;
-        ~Nest() { --depth; }
-    } nest{nearDepth_};
-    for (Tmodel* m : nearFor(around))
+#ifndef NDEBUG
+    if (checkThis()) {
+        std::vector<Tmodel*> found;
+        index_.near(around, found, above);
+        checkNear(around, found, above);
+        for (Tmodel* m : found)
+            if (visit(*m)) return;
+        return;
+    }
+#endif
+    WorldIndex::Near scan;
+    index_.near(around, scan, above);
+    while (Tmodel* m = scan.next())
         if (visit(*m)) return;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -66,7 +67,17 @@ int WorldIndex::cellX(double x) const { return std::clamp(down((x - originX_) / 
 
 int WorldIndex::cellY(double y) const { return std::clamp(down((y - originY_) / cell_), 0, rows_ - 1); }
 
+void WorldIndex::changing() const {
+#ifndef NDEBUG
+    if (scans_ != 0) {
+        std::fprintf(stderr, "tamsket: the world index changed while a scan ran\n");
+        std::abort();
+    }
+#endif
+}
+
 int WorldIndex::add(Tmodel* m, std::int64_t order, Apart kind) {
+    changing();
     int slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -75,7 +86,6 @@ int WorldIndex::add(Tmodel* m, std::int64_t order, Apart kind) {
         slot = static_cast<int>(hot_.size());
         hot_.emplace_back();
         items_.emplace_back();
-        seen_.push_back(0);
     }
     hot_[slot] = Hot{};
     hot_[slot].m = m;
@@ -107,6 +117,7 @@ Tmodel* WorldIndex::nextApart(Apart kind, std::int64_t& after) const {
 }
 
 void WorldIndex::remove(int slot) {
+    changing();
     unfile(slot);
     if (const int kind = hot_[slot].kind; kind != kOther) {
         // Marked, and dropped with the others later: removing many of a kind costs each the same.
@@ -130,9 +141,9 @@ void WorldIndex::clear() {
     free_.clear();
     for (Ordered& list : apart_) list.clear();
     for (std::size_t& gone : apartGone_) gone = 0;
-    seen_.clear();
+    changing();
     cells_.clear();
-    wide_.clear();
+    wide_ = Shelf();
     live_ = cols_ = rows_ = refiled_ = builtFor_ = 0;
 }
 
@@ -154,13 +165,15 @@ void WorldIndex::place(int slot) {
 void WorldIndex::enter(int slot) {
     const Item& it = items_[slot];
     if (it.wide) {
-        wide_.push_back(slot);
+        // Always a candidate: nothing is known of where it is.
+        wide_.insert({it.order, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, slot});
         return;
     }
     const Box& g = it.region;
-    const Entry e{down(g.x0), down(g.y0), up(g.x1), up(g.y1), slot};
+    const Entry e{it.order, down(g.x0), down(g.y0), up(g.x1), up(g.y1),
+                  down(g.y0 + std::fabs(static_cast<double>(hot_[slot].h)) / 2), slot};
     for (int cy = it.cy0; cy <= it.cy1; ++cy)
-        for (int cx = it.cx0; cx <= it.cx1; ++cx) cells_[static_cast<std::size_t>(cy) * cols_ + cx].push_back(e);
+        for (int cx = it.cx0; cx <= it.cx1; ++cx) cells_[static_cast<std::size_t>(cy) * cols_ + cx].insert(e);
 }
 
 void WorldIndex::file(int slot) {
@@ -170,29 +183,24 @@ void WorldIndex::file(int slot) {
 
 void WorldIndex::unfile(int slot) {
     Item& it = items_[slot];
-    auto drop = [slot](auto& v, auto same) {
-        auto p = std::find_if(v.begin(), v.end(), same);
-        if (p == v.end()) return;
-        *p = v.back();
-        v.pop_back();
-    };
     if (it.wide) {
-        drop(wide_, [slot](int s) { return s == slot; });
+        wide_.erase(it.order);
     } else {
         for (int cy = it.cy0; cy <= it.cy1; ++cy)
-            for (int cx = it.cx0; cx <= it.cx1; ++cx)
-                drop(cells_[static_cast<std::size_t>(cy) * cols_ + cx],
-                     [slot](const Entry& e) { return e.slot == slot; });
+            for (int cx = it.cx0; cx <= it.cx1; ++cx) cells_[static_cast<std::size_t>(cy) * cols_ + cx].erase(it.order);
     }
     it.wide = false;
     it.cx1 = it.cx0 - 1;
 }
 
 void WorldIndex::refile(int slot) {
+    changing();
     Hot& s = hot_[slot];
+    // A new height moves the lowest its centre can be: filed anew.
+    const bool resized = s.m->w != s.w || s.m->h != s.h;
     s.remember();
     // Still inside its region (never so for a region or box that is not finite): it stays filed.
-    if (items_[slot].region.contains(reachOf(s))) return;
+    if (!resized && items_[slot].region.contains(reachOf(s))) return;
     unfile(slot);
     file(slot);
     ++refiled_;
@@ -235,8 +243,10 @@ void WorldIndex::rebuild() {
     originY_ = y0 - kSlack;
     cols_ = std::max(1, static_cast<int>(std::ceil(w / cell_)));
     rows_ = std::max(1, static_cast<int>(std::ceil(h / cell_)));
-    cells_.assign(static_cast<std::size_t>(cols_) * rows_, {});
-    wide_.clear();
+    changing();
+    cells_.clear();
+    cells_.resize(static_cast<std::size_t>(cols_) * rows_);
+    wide_ = Shelf();
     // Each cell is made as large as it will be first, so that filing a whole world allocates once
     // per cell.
     const int n = static_cast<int>(hot_.size());
@@ -250,40 +260,189 @@ void WorldIndex::rebuild() {
             for (int cx = it.cx0; cx <= it.cx1; ++cx) ++count[static_cast<std::size_t>(cy) * cols_ + cx];
     }
     for (std::size_t c = 0; c < cells_.size(); ++c) cells_[c].reserve(count[c]);
+    // In list order, so that every cell is filled from its end.
+    std::vector<int> byOrder;
+    byOrder.reserve(static_cast<std::size_t>(live_));
     for (int s = 0; s < n; ++s)
-        if (hot_[s].m) enter(s);
+        if (hot_[s].m) byOrder.push_back(s);
+    std::sort(byOrder.begin(), byOrder.end(), [this](int a, int b) { return items_[a].order < items_[b].order; });
+    for (int s : byOrder) enter(s);
     refiled_ = 0;
     builtFor_ = live_;
 }
 
-void WorldIndex::near(const Tmodel& around, std::vector<Tmodel*>& out) {
-    if (++stamp_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 1;
-    }
-    sorting_.clear();
+void WorldIndex::near(const Tmodel& around, Near& scan, double above) const {
     const double hw = std::fabs(static_cast<double>(around.w)) / 2 + kReach;
     const double hh = std::fabs(static_cast<double>(around.h)) / 2 + kReach;
     const Box q{around.x - hw, around.y - hh, around.x + hw, around.y + hh};
-    auto take = [this](int s) {
-        if (seen_[s] == stamp_) return;
-        seen_[s] = stamp_;
-        sorting_.emplace_back(items_[s].order, hot_[s].m);
-    };
-    if (!q.finite()) {
-        // Nothing can be ruled out for a model that is nowhere.
-        for (int s = 0; s < static_cast<int>(hot_.size()); ++s)
-            if (hot_[s].m) take(s);
-    } else if (cols_ > 0) {
+    scan.index_ = this;
+    ++scans_;
+    scan.filter_ = {up(q.x0), up(q.y0), down(q.x1), down(q.y1), down(above)};
+    if (cols_ > 0) {
         const int cx0 = cellX(q.x0), cx1 = cellX(q.x1), cy0 = cellY(q.y0), cy1 = cellY(q.y1);
-        const int qx0 = up(q.x0), qy0 = up(q.y0), qx1 = down(q.x1), qy1 = down(q.y1);
         for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx)
-                for (const Entry& e : cells_[static_cast<std::size_t>(cy) * cols_ + cx])
-                    if (e.x0 <= qx1 && qx0 <= e.x1 && e.y0 <= qy1 && qy0 <= e.y1) take(e.slot);
+            for (int cx = cx0; cx <= cx1; ++cx) scan.add(cells_[static_cast<std::size_t>(cy) * cols_ + cx]);
     }
-    for (int s : wide_) take(s);  // regions too wide or not finite: always asked
-    std::sort(sorting_.begin(), sorting_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    scan.add(wide_);  // regions too wide or not finite: always asked
+}
+
+void WorldIndex::near(const Tmodel& around, std::vector<Tmodel*>& out, double above) const {
     out.clear();
-    for (const auto& e : sorting_) out.push_back(e.second);
+    const double hw = std::fabs(static_cast<double>(around.w)) / 2, hh = std::fabs(static_cast<double>(around.h)) / 2;
+    if (!Box{around.x - hw, around.y - hh, around.x + hw, around.y + hh}.finite()) {
+        // Nothing can be ruled out for a model that is nowhere.
+        std::vector<int> all;
+        for (int s = 0; s < static_cast<int>(hot_.size()); ++s)
+            if (hot_[s].m) all.push_back(s);
+        std::sort(all.begin(), all.end(), [this](int a, int b) { return items_[a].order < items_[b].order; });
+        for (int s : all) out.push_back(hot_[s].m);
+        return;
+    }
+    Near scan;
+    near(around, scan, above);
+    while (Tmodel* m = scan.next()) out.push_back(m);
+}
+
+// ---- Shelf ----
+
+void WorldIndex::Shelf::Block::widen(const Entry& x) {
+    cover.x0 = std::min(cover.x0, x.x0), cover.y0 = std::min(cover.y0, x.y0);
+    cover.x1 = std::max(cover.x1, x.x1), cover.y1 = std::max(cover.y1, x.y1);
+    cover.cy = std::min(cover.cy, x.cy);
+}
+
+void WorldIndex::Shelf::Block::recover() {
+    cover = {0, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, -1};
+    for (const Entry& x : e) widen(x);
+}
+
+namespace {
+bool Before(const auto& e, std::int64_t order) { return e.order < order; }
+}  // namespace
+
+void WorldIndex::Shelf::insert(const Entry& e) {
+    if (!blocks_) {
+        // Models join at the end of the list, and a whole world is filed in list order.
+        if (flat_.empty() || flat_.back().order < e.order)
+            flat_.push_back(e);
+        else
+            flat_.insert(std::lower_bound(flat_.begin(), flat_.end(), e.order, Before<Entry>), e);
+        if (flat_.size() <= kCrowd) return;
+        // Crowded: into blocks, and from now on a change costs about a block.
+        blocks_ = std::make_unique<std::vector<Block>>();
+        for (std::size_t i = 0; i < flat_.size(); i += kBlock) {
+            Block b;
+            b.e.assign(flat_.begin() + static_cast<std::ptrdiff_t>(i),
+                       flat_.begin() + static_cast<std::ptrdiff_t>(std::min(i + kBlock, flat_.size())));
+            b.recover();
+            blocks_->push_back(std::move(b));
+        }
+        flat_ = std::vector<Entry>();
+        return;
+    }
+    std::vector<Block>& blocks = *blocks_;
+    if (blocks.empty() || blocks.back().e.back().order < e.order) {
+        if (blocks.empty() || blocks.back().e.size() >= kBlock) {
+            blocks.emplace_back();
+            blocks.back().recover();
+        }
+        blocks.back().e.push_back(e);
+        blocks.back().widen(e);
+        return;
+    }
+    // The first block that ends at or after it in list order.
+    auto b = std::lower_bound(blocks.begin(), blocks.end(), e.order,
+                              [](const Block& x, std::int64_t o) { return x.e.back().order < o; });
+    b->e.insert(std::lower_bound(b->e.begin(), b->e.end(), e.order, Before<Entry>), e);
+    b->widen(e);
+    if (b->e.size() <= 2 * kBlock) return;
+    Block half;
+    half.e.assign(b->e.begin() + static_cast<std::ptrdiff_t>(kBlock), b->e.end());
+    b->e.resize(kBlock);
+    b->recover();
+    half.recover();
+    blocks.insert(b + 1, std::move(half));
+}
+
+void WorldIndex::Shelf::erase(std::int64_t order) {
+    if (!blocks_) {
+        auto at = std::lower_bound(flat_.begin(), flat_.end(), order, Before<Entry>);
+        if (at != flat_.end() && at->order == order) flat_.erase(at);
+        return;
+    }
+    std::vector<Block>& blocks = *blocks_;
+    auto b = std::lower_bound(blocks.begin(), blocks.end(), order,
+                              [](const Block& x, std::int64_t o) { return x.e.back().order < o; });
+    if (b == blocks.end()) return;
+    auto at = std::lower_bound(b->e.begin(), b->e.end(), order, Before<Entry>);
+    if (at == b->e.end() || at->order != order) return;
+    b->e.erase(at);  // the cover stays as wide: a bound, not an exact one
+    if (b->e.empty()) blocks.erase(b);
+}
+
+// ---- Near ----
+
+bool WorldIndex::Near::Stream::settle(const Filter& f) {
+    for (;;) {
+        while (at != end && !f.passes(*at)) ++at;
+        if (at != end) return true;
+        if (!block) return false;
+        // The next block that may hold a candidate.
+        while (++block != blocksEnd && !f.passes(block->cover)) {
+        }
+        if (block == blocksEnd) return false;
+        at = block->e.data();
+        end = at + block->e.size();
+    }
+}
+
+void WorldIndex::Near::add(const Shelf& shelf) {
+    Stream s{};
+    if (const std::vector<Shelf::Block>* blocks = shelf.blocks()) {
+        if (blocks->empty()) return;
+        s.block = blocks->data() - 1;  // settle moves on to the first block that may hold one
+        s.blocksEnd = blocks->data() + blocks->size();
+        s.at = s.end = nullptr;
+    } else {
+        if (shelf.flat().empty()) return;
+        s.at = shelf.flat().data();
+        s.end = s.at + shelf.flat().size();
+        s.block = nullptr;
+    }
+    if (!s.settle(filter_)) return;
+    if (count_ == kInline) {
+        more_.assign(inline_, inline_ + kInline);
+        streams_ = more_.data();
+    }
+    if (count_ >= kInline) {
+        more_.push_back(s);
+        streams_ = more_.data();
+    } else {
+        inline_[count_] = s;
+    }
+    ++count_;
+}
+
+Tmodel* WorldIndex::Near::next() {
+    if (count_ == 0) return nullptr;
+    std::int64_t first = streams_[0].at->order;
+    for (int i = 1; i < count_; ++i) first = std::min(first, streams_[i].at->order);
+    const int slot = [&] {
+        int found = -1;
+        // Every stream that stands on it moves on: a model filed in several cells comes once.
+        for (int i = 0; i < count_;) {
+            Stream& s = streams_[i];
+            if (s.at->order == first) {
+                found = s.at->slot;
+                ++s.at;
+                if (!s.settle(filter_)) {
+                    s = streams_[--count_];
+                    continue;
+                }
+            }
+            ++i;
+        }
+        return found;
+    }();
+    return index_->hot_[slot].m;
 }

@@ -26,9 +26,20 @@
 // blocks widens each box by 4 on both sides (8 in all) and the height by 4, supports not at all,
 // and halving the sizes as ints only ever shortens them. A kind that ever reaches further must
 // widen kReach.
+//
+// What a scan costs. Each cell keeps what is filed in it in list order, and a scan takes the
+// candidates of its cells one at a time, merging the cells as it goes: a scan that stops at its
+// first answer (a box resting in a pile of a thousand stops at the box under it) stops there,
+// whatever the crowd. A crowded cell is kept in blocks, each with the bounds of what it holds, so
+// that filing or dropping a model in it costs about one block, and a scan passes by a block with
+// nothing for it. A scan that only asks whether `around` supports a model says so (`above`): a
+// model whose centre lies below around's top edge cannot rest on it, and the centre of a model
+// cannot lie higher than its region's top plus half its height, so a pile of plates (each of
+// which finds nothing resting on it) passes the blocks of the pile by.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -68,13 +79,52 @@ public:
     // or null; `after` becomes its place.
     Tmodel* nextApart(Apart kind, std::int64_t& after) const;
 
-    // The models whose boxes may come within reach of `around`'s box, in list order, into `out`.
-    void near(const Tmodel& around, std::vector<Tmodel*>& out);
+    class Near;
+    // Starts `scan` on the models whose boxes may come within reach of `around`'s box, leaving out
+    // also those whose centre lies surely lower than `above`; Near::next gives them in list order.
+    // Nothing may be filed, dropped or re-filed while a scan runs. `around` must be somewhere
+    // (finite); nothing can be ruled out for one that is not, which the caller handles.
+    void near(const Tmodel& around, Near& scan, double above = kAnywhere) const;
+    // All of near()'s answer into `out` (for one that is nowhere, every model).
+    void near(const Tmodel& around, std::vector<Tmodel*>& out, double above = kAnywhere) const;
+    static constexpr double kAnywhere = 1e300;
 
     // Whether two models' boxes come within kReach of each other: the test that near() answers.
     static bool withinReach(const Tmodel& a, const Tmodel& b);
 
 private:
+    // One filed region (outward to whole pixels) with its model's slot and list place, and the lowest
+    // that model's centre can be while it stays in the region (rounded down).
+    struct Entry {
+        std::int64_t order;
+        int x0, y0, x1, y1;
+        int cy;
+        int slot;
+    };
+
+    // What one cell holds, in list order: one vector while it is small, blocks once it is crowded.
+    class Shelf {
+    public:
+        static constexpr std::size_t kCrowd = 512;  // more than this: kept in blocks
+        static constexpr std::size_t kBlock = 256;  // a block grows to twice this before it is split
+        struct Block {
+            std::vector<Entry> e;
+            Entry cover{};  // bounds of every entry the block has held since it was made (cy: the lowest)
+            void widen(const Entry& x);
+            void recover();
+        };
+        void insert(const Entry& e);
+        void erase(std::int64_t order);
+        void reserve(std::size_t n) { flat_.reserve(n < kCrowd ? n : kCrowd); }
+        bool empty() const { return flat_.empty() && (!blocks_ || blocks_->empty()); }
+        const std::vector<Entry>& flat() const { return flat_; }
+        const std::vector<Block>* blocks() const { return blocks_.get(); }
+
+    private:
+        std::vector<Entry> flat_;
+        std::unique_ptr<std::vector<Block>> blocks_;
+    };
+
     struct Box {
         double x0, y0, x1, y1;
         bool contains(const Box& o) const { return x0 <= o.x0 && o.x1 <= x1 && y0 <= o.y0 && o.y1 <= y1; }
@@ -125,19 +175,48 @@ private:
     // is filed in the border cells. Made for the world's extent at the last rebuild.
     double cell_ = 128, originX_ = 0, originY_ = 0;
     int cols_ = 0, rows_ = 0;
-    // A cell holds the regions filed in it (outward to whole pixels) with their slots.
-    struct Entry {
-        int x0, y0, x1, y1;
-        int slot;
-    };
-    std::vector<std::vector<Entry>> cells_;
-    std::vector<int> wide_;        // slots whose regions span too many cells, or are not finite
+    std::vector<Shelf> cells_;
+    Shelf wide_;                   // regions that span too many cells, or are not finite
     int refiled_ = 0;              // re-filings since the last rebuild
     int builtFor_ = 0;             // live models at the last rebuild
     std::uint64_t hookEdits_ = 0;  // plat::TList<Tlistener>::Edits() when revolving was last looked at
-    // near()'s candidates with their places, and a stamp per slot so that a model filed in
-    // several cells counts once.
-    std::vector<std::pair<std::int64_t, Tmodel*>> sorting_;
-    std::vector<std::uint32_t> seen_;
-    std::uint32_t stamp_ = 0;
+    mutable int scans_ = 0;        // scans running (checked in builds without NDEBUG)
+    void changing() const;         // the index is about to change: no scan may be running
+};
+
+// A scan running: the candidates of near(), one at a time, in list order.
+class WorldIndex::Near {
+public:
+    Near() = default;
+    Near(const Near&) = delete;
+    Near& operator=(const Near&) = delete;
+    ~Near() {
+        if (index_) --index_->scans_;
+    }
+    // The next candidate, or null when there is none left.
+    Tmodel* next();
+
+private:
+    friend class WorldIndex;
+    struct Filter {
+        int x0, y0, x1, y1, cy;
+        bool passes(const Entry& e) const { return e.x0 <= x1 && x0 <= e.x1 && e.y0 <= y1 && y0 <= e.y1 && e.cy <= cy; }
+    };
+    // One shelf: the entry it stands on in its vector, and for a crowded shelf the block that is
+    // and the blocks after it.
+    struct Stream {
+        const Entry* at;
+        const Entry* end;
+        const Shelf::Block* block;
+        const Shelf::Block* blocksEnd;
+        bool settle(const Filter& f);  // on to a passing entry; false when there is none
+    };
+    void add(const Shelf& shelf);
+    const WorldIndex* index_ = nullptr;
+    Filter filter_{};
+    static constexpr int kInline = 8;
+    Stream inline_[kInline];
+    std::vector<Stream> more_;
+    Stream* streams_ = inline_;
+    int count_ = 0;
 };
