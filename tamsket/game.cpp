@@ -225,7 +225,13 @@ int Tgame::Load(const std::string& path) {
     Clear();
     player = std::make_shared<Tplayer>();
     // Reading the file (every line end becomes ";") and running it as one chunk, with its
-    // "error 404" and "Error - " lines, belongs to the script unit.
+    // "error 404" and "Error - " lines, belongs to the script unit. The level's reactions are
+    // bounded as a frame's are.
+    struct Loading {
+        Tgame& g;
+        Loading(Tgame& game) : g(game) { g.loading_ = true, g.spent_ = 0, g.spentOut_ = false; }
+        ~Loading() { g.loading_ = false, g.spent_ = 0, g.spentOut_ = false; }
+    } loading{*this};
     script_load(lua, path);
     // The loaded world is filed in the index now: filing 30,000 models takes several milliseconds,
     // which the first frame of play would otherwise spend on top of its own work.
@@ -261,6 +267,8 @@ int Tgame::pause() {
 }
 
 int Tgame::run() {
+    spent_ = 0;
+    spentOut_ = false;
     if (polledInput) mouse->update();
     player->supported = 0;
     if (debug == 0) drawBg();
@@ -523,11 +531,16 @@ int Tgame::broadcast(int sender, int state) {
     // After a cut, nothing nests any more in this cascade; the first broadcast still serves the
     // rest of its own listeners, so models that merely watch the trigger still react.
     if ((cut_ || halted_) && depth_ > 0) return 0;
-    auto cutHere = [&](const std::string& why) {
+    // Once a frame (or a load) has made all the reactions it may, nothing reacts until the next.
+    if (spentOut_) return 0;
+    auto cutLine = [&](const std::string& why, const char* end) {
         TmodelPtr s = get(sender);
         std::string who = std::to_string(sender);
         if (s && !s->class_.empty()) who += " (" + s->class_ + ")";
-        echo("ERROR - hooks " + why + ": sender " + who + " state " + std::to_string(state));
+        echo("ERROR - hooks " + why + ": sender " + who + " state " + std::to_string(state) + end);
+    };
+    auto cutHere = [&](const std::string& why) {
+        cutLine(why, "");
         cut_ = true;
     };
     if (depth_ >= kMaxBroadcastDepth) {
@@ -543,15 +556,28 @@ int Tgame::broadcast(int sender, int state) {
     // removed models until the pass is over.
     const auto holdNodes = begin();
     const std::shared_ptr<const Hooked> hooked = hookedOn(sender);
-    for (auto n = hooked->nodes.begin(); n != hooked->nodes.end() && !halted_ && (first || !cut_); ++n) {
+    auto going = [&] { return !halted_ && !spentOut_ && (first || !cut_); };
+    for (auto n = hooked->nodes.begin(); n != hooked->nodes.end() && going(); ++n) {
         if (!Hooked::live(*n)) continue;
         TmodelPtr m = n->second->value;  // a reaction may remove m; its later listeners are still served
         const auto hooksEnd = m->listeners.end();
-        for (auto lt = m->listeners.begin(); lt != hooksEnd && !halted_ && (first || !cut_); ++lt) {
+        for (auto lt = m->listeners.begin(); lt != hooksEnd && going(); ++lt) {
             const Tlistener& match = **lt;
             if (match.forsender != sender || match.forstate != state) continue;
             if (script_overdue()) {
                 halted_ = true;  // the load reports its deadline
+                break;
+            }
+            if (++spent_ > kMaxFrameReactions) {
+                // Many cascades, each within its bound, can still fill a frame for ever: the rest
+                // of this frame's (or this load's) reactions are cut, said once in a game's play.
+                spentOut_ = true;
+                if (!spentShown_) {
+                    cutLine("react more than " + std::to_string(kMaxFrameReactions) +
+                                (loading_ ? " times in one load" : " times in one frame"),
+                            " cut");
+                    spentShown_ = !loading_;
+                }
                 break;
             }
             if (!cut_ && ++reactions_ > kMaxCascadeReactions) {

@@ -125,13 +125,18 @@ public:
     // first. A runaway cascade of hooks is cut with one "ERROR - " line when it nests
     // kMaxBroadcastDepth deep or, counting from its outermost broadcast, has made
     // kMaxCascadeReactions reactions (a few dozen hooks can branch into billions); a cascade that a
-    // loading level started also ends when the load's deadline passes.
+    // loading level started also ends when the load's deadline passes. All the broadcasts of one
+    // frame (from the start of run to the start of the next), or of one load, make at most
+    // kMaxFrameReactions reactions: the rest of that frame's or load's are cut, with one line the
+    // first time in a game's play (and at each load that meets it), so that machines that set off
+    // a cascade in every frame cannot stop the game.
     virtual int broadcast(int sender, int state);
     // Model m, listed or not, has just made a hook on sender (Tmodel::listen).
     void hookMade(Tmodel& m, int sender);
 
     static constexpr int kMaxBroadcastDepth = 1000;
     static constexpr long kMaxCascadeReactions = 100'000;
+    static constexpr long kMaxFrameReactions = 1'000'000;
 
     // The scans that look for what supports or blocks a model, or rests on it: visit(m) for the
     // listed models that may come within reach of `around` (WorldIndex::kReach), in list order,
@@ -209,6 +214,10 @@ private:
     void checkHooked(int sender, const Hooked& found);
     std::unordered_map<int, std::shared_ptr<Hooked>> hooked_;
 
+    long spent_ = 0;           // reactions made in this frame or load
+    bool spentOut_ = false;    // ... and it may make no more
+    bool spentShown_ = false;  // the line of a frame that ran out has been shown
+    bool loading_ = false;     // a level is loading
     int depth_ = 0;        // broadcasts nested now
     long reactions_ = 0;   // reactions made in the current cascade
     bool cut_ = false;     // the current cascade ran into a bound
