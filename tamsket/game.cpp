@@ -568,6 +568,10 @@ int Tgame::broadcast(int sender, int state) {
                 halted_ = true;  // the load reports its deadline
                 break;
             }
+            if (!cut_ && ++reactions_ > kMaxCascadeReactions) {
+                cutHere("react more than " + std::to_string(kMaxCascadeReactions) + " times to one change");
+                if (!first) break;
+            }
             if (++spent_ > kMaxFrameReactions) {
                 // Many cascades, each within its bound, can still fill a frame for ever: the rest
                 // of this frame's (or this load's) reactions are cut, said once in a game's play.
@@ -579,10 +583,6 @@ int Tgame::broadcast(int sender, int state) {
                     spentShown_ = !loading_;
                 }
                 break;
-            }
-            if (!cut_ && ++reactions_ > kMaxCascadeReactions) {
-                cutHere("react more than " + std::to_string(kMaxCascadeReactions) + " times to one change");
-                if (!first) break;
             }
             std::shared_ptr<Tlistener> l = *lt;
             m->react(*l);
