@@ -244,6 +244,12 @@ void Tgame::nearby(const Tmodel& around, F&& visit, double above) {
 #endif
     WorldIndex::Near scan;
     index_.near(around, scan, above);
+    const std::pair<std::int64_t, Tmodel*>* end = nullptr;
+    if (auto* m = scan.listed(end)) {
+        for (; m != end; ++m)
+            if (visit(*m->second)) return;
+        return;
+    }
     while (Tmodel* m = scan.next())
         if (visit(*m)) return;
 }

@@ -86,6 +86,7 @@ int WorldIndex::add(Tmodel* m, std::int64_t order, Apart kind) {
         slot = static_cast<int>(hot_.size());
         hot_.emplace_back();
         items_.emplace_back();
+        seen_.push_back(0);
     }
     hot_[slot] = Hot{};
     hot_[slot].m = m;
@@ -144,6 +145,7 @@ void WorldIndex::clear() {
     changing();
     cells_.clear();
     wide_ = Shelf();
+    seen_.clear();
     live_ = cols_ = rows_ = refiled_ = builtFor_ = 0;
 }
 
@@ -166,14 +168,14 @@ void WorldIndex::enter(int slot) {
     const Item& it = items_[slot];
     if (it.wide) {
         // Always a candidate: nothing is known of where it is.
-        wide_.insert({it.order, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, slot});
+        wide_.insert({INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, slot}, items_);
         return;
     }
     const Box& g = it.region;
-    const Entry e{it.order, down(g.x0), down(g.y0), up(g.x1), up(g.y1),
+    const Entry e{down(g.x0), down(g.y0), up(g.x1), up(g.y1),
                   down(g.y0 + std::fabs(static_cast<double>(hot_[slot].h)) / 2), slot};
     for (int cy = it.cy0; cy <= it.cy1; ++cy)
-        for (int cx = it.cx0; cx <= it.cx1; ++cx) cells_[static_cast<std::size_t>(cy) * cols_ + cx].insert(e);
+        for (int cx = it.cx0; cx <= it.cx1; ++cx) cells_[static_cast<std::size_t>(cy) * cols_ + cx].insert(e, items_);
 }
 
 void WorldIndex::file(int slot) {
@@ -184,10 +186,10 @@ void WorldIndex::file(int slot) {
 void WorldIndex::unfile(int slot) {
     Item& it = items_[slot];
     if (it.wide) {
-        wide_.erase(it.order);
+        wide_.erase(slot, items_);
     } else {
         for (int cy = it.cy0; cy <= it.cy1; ++cy)
-            for (int cx = it.cx0; cx <= it.cx1; ++cx) cells_[static_cast<std::size_t>(cy) * cols_ + cx].erase(it.order);
+            for (int cx = it.cx0; cx <= it.cx1; ++cx) cells_[static_cast<std::size_t>(cy) * cols_ + cx].erase(slot, items_);
     }
     it.wide = false;
     it.cx1 = it.cx0 - 1;
@@ -276,14 +278,58 @@ void WorldIndex::near(const Tmodel& around, Near& scan, double above) const {
     const double hh = std::fabs(static_cast<double>(around.h)) / 2 + kReach;
     const Box q{around.x - hw, around.y - hh, around.x + hw, around.y + hh};
     scan.index_ = this;
+    scan.around_ = &around;
+#ifndef NDEBUG
     ++scans_;
+#endif
     scan.filter_ = {up(q.x0), up(q.y0), down(q.x1), down(q.y1), down(above)};
-    if (cols_ > 0) {
-        const int cx0 = cellX(q.x0), cx1 = cellX(q.x1), cy0 = cellY(q.y0), cy1 = cellY(q.y1);
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) scan.add(cells_[static_cast<std::size_t>(cy) * cols_ + cx]);
-    }
+    int cx0 = 0, cx1 = -1, cy0 = 0, cy1 = -1;
+    if (cols_ > 0) cx0 = cellX(q.x0), cx1 = cellX(q.x1), cy0 = cellY(q.y0), cy1 = cellY(q.y1);
+    if (gather(scan, cx0, cx1, cy0, cy1)) return;
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx) scan.add(cells_[static_cast<std::size_t>(cy) * cols_ + cx]);
     scan.add(wide_);  // regions too wide or not finite: always asked
+}
+
+bool WorldIndex::gather(Near& scan, int cx0, int cx1, int cy0, int cy1) const {
+    if (++stamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 1;
+    }
+    if (static_cast<std::size_t>(listsInUse_) == lists_.size())
+        lists_.push_back(std::make_unique<std::vector<std::pair<std::int64_t, Tmodel*>>>());
+    std::vector<std::pair<std::int64_t, Tmodel*>>& list = *lists_[listsInUse_];
+    list.clear();
+    // Copies: the list's growing cannot change them.
+    const Near::Filter f = scan.filter_;
+    const Tmodel* const self = scan.around_;
+    auto gathered = [&](auto passes) {
+        auto take = [&](const Shelf& shelf) {
+            if (shelf.blocks()) return false;  // a crowd: merged as the scan goes instead
+            for (const Entry& e : shelf.flat())
+                if (passes(e) && seen_[e.slot] != stamp_) {
+                    seen_[e.slot] = stamp_;
+                    if (Tmodel* m = hot_[e.slot].m; m != self) list.emplace_back(items_[e.slot].order, m);
+                }
+            return true;
+        };
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                if (!take(cells_[static_cast<std::size_t>(cy) * cols_ + cx])) return false;
+        return take(wide_);  // regions too wide or not finite: always asked
+    };
+    // Most scans ask about models at any height.
+    const bool all = f.cy == INT_MAX ? gathered([&f](const Entry& e) { return f.meets(e); })
+                                     : gathered([&f](const Entry& e) { return f.passes(e); });
+    if (!all) return false;
+    // A few, each cell's already in order: sorted by insertion.
+    for (std::size_t i = 1; i < list.size(); ++i)
+        for (std::size_t j = i; j > 0 && list[j].first < list[j - 1].first; --j) std::swap(list[j], list[j - 1]);
+    ++listsInUse_;
+    scan.listed_ = true;
+    scan.listedAt_ = list.data();
+    scan.listedEnd_ = list.data() + list.size();
+    return true;
 }
 
 void WorldIndex::near(const Tmodel& around, std::vector<Tmodel*>& out, double above) const {
@@ -312,21 +358,20 @@ void WorldIndex::Shelf::Block::widen(const Entry& x) {
 }
 
 void WorldIndex::Shelf::Block::recover() {
-    cover = {0, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, -1};
+    cover = {INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, -1};
     for (const Entry& x : e) widen(x);
 }
 
-namespace {
-bool Before(const auto& e, std::int64_t order) { return e.order < order; }
-}  // namespace
-
-void WorldIndex::Shelf::insert(const Entry& e) {
+void WorldIndex::Shelf::insert(const Entry& e, const std::vector<Item>& items) {
+    const std::int64_t order = items[e.slot].order;
+    auto before = [&items](const Entry& x, std::int64_t o) { return items[x.slot].order < o; };
+    auto last = [&items](const std::vector<Entry>& v) { return items[v.back().slot].order; };
     if (!blocks_) {
         // Models join at the end of the list, and a whole world is filed in list order.
-        if (flat_.empty() || flat_.back().order < e.order)
+        if (flat_.empty() || last(flat_) < order)
             flat_.push_back(e);
         else
-            flat_.insert(std::lower_bound(flat_.begin(), flat_.end(), e.order, Before<Entry>), e);
+            flat_.insert(std::lower_bound(flat_.begin(), flat_.end(), order, before), e);
         if (flat_.size() <= kCrowd) return;
         // Crowded: into blocks, and from now on a change costs about a block.
         blocks_ = std::make_unique<std::vector<Block>>();
@@ -341,7 +386,7 @@ void WorldIndex::Shelf::insert(const Entry& e) {
         return;
     }
     std::vector<Block>& blocks = *blocks_;
-    if (blocks.empty() || blocks.back().e.back().order < e.order) {
+    if (blocks.empty() || last(blocks.back().e) < order) {
         if (blocks.empty() || blocks.back().e.size() >= kBlock) {
             blocks.emplace_back();
             blocks.back().recover();
@@ -351,9 +396,9 @@ void WorldIndex::Shelf::insert(const Entry& e) {
         return;
     }
     // The first block that ends at or after it in list order.
-    auto b = std::lower_bound(blocks.begin(), blocks.end(), e.order,
-                              [](const Block& x, std::int64_t o) { return x.e.back().order < o; });
-    b->e.insert(std::lower_bound(b->e.begin(), b->e.end(), e.order, Before<Entry>), e);
+    auto b = std::lower_bound(blocks.begin(), blocks.end(), order,
+                              [&last](const Block& x, std::int64_t o) { return last(x.e) < o; });
+    b->e.insert(std::lower_bound(b->e.begin(), b->e.end(), order, before), e);
     b->widen(e);
     if (b->e.size() <= 2 * kBlock) return;
     Block half;
@@ -364,35 +409,34 @@ void WorldIndex::Shelf::insert(const Entry& e) {
     blocks.insert(b + 1, std::move(half));
 }
 
-void WorldIndex::Shelf::erase(std::int64_t order) {
+void WorldIndex::Shelf::erase(int slot, const std::vector<Item>& items) {
+    const std::int64_t order = items[slot].order;
+    auto before = [&items](const Entry& x, std::int64_t o) { return items[x.slot].order < o; };
     if (!blocks_) {
-        auto at = std::lower_bound(flat_.begin(), flat_.end(), order, Before<Entry>);
-        if (at != flat_.end() && at->order == order) flat_.erase(at);
+        auto at = std::lower_bound(flat_.begin(), flat_.end(), order, before);
+        if (at != flat_.end() && at->slot == slot) flat_.erase(at);
         return;
     }
     std::vector<Block>& blocks = *blocks_;
     auto b = std::lower_bound(blocks.begin(), blocks.end(), order,
-                              [](const Block& x, std::int64_t o) { return x.e.back().order < o; });
+                              [&items](const Block& x, std::int64_t o) { return items[x.e.back().slot].order < o; });
     if (b == blocks.end()) return;
-    auto at = std::lower_bound(b->e.begin(), b->e.end(), order, Before<Entry>);
-    if (at == b->e.end() || at->order != order) return;
+    auto at = std::lower_bound(b->e.begin(), b->e.end(), order, before);
+    if (at == b->e.end() || at->slot != slot) return;
     b->e.erase(at);  // the cover stays as wide: a bound, not an exact one
     if (b->e.empty()) blocks.erase(b);
 }
 
 // ---- Near ----
 
-bool WorldIndex::Near::Stream::settle(const Filter& f) {
+bool WorldIndex::Near::Stream::nextBlock(const Filter& f) {
     for (;;) {
-        while (at != end && !f.passes(*at)) ++at;
-        if (at != end) return true;
-        if (!block) return false;
         // The next block that may hold a candidate.
         while (++block != blocksEnd && !f.passes(block->cover)) {
         }
         if (block == blocksEnd) return false;
-        at = block->e.data();
-        end = at + block->e.size();
+        for (at = block->e.data(), end = at + block->e.size(); at != end; ++at)
+            if (f.passes(*at)) return true;
     }
 }
 
@@ -400,9 +444,15 @@ void WorldIndex::Near::add(const Shelf& shelf) {
     Stream s{};
     if (const std::vector<Shelf::Block>* blocks = shelf.blocks()) {
         if (blocks->empty()) return;
-        s.block = blocks->data() - 1;  // settle moves on to the first block that may hold one
+        // Standing on an empty first block, settle moves on to the first that may hold one.
+        s.block = blocks->data();
         s.blocksEnd = blocks->data() + blocks->size();
-        s.at = s.end = nullptr;
+        if (filter_.passes(s.block->cover)) {
+            s.at = s.block->e.data();
+            s.end = s.at + s.block->e.size();
+        } else {
+            s.at = s.end = nullptr;
+        }
     } else {
         if (shelf.flat().empty()) return;
         s.at = shelf.flat().data();
@@ -421,28 +471,4 @@ void WorldIndex::Near::add(const Shelf& shelf) {
         inline_[count_] = s;
     }
     ++count_;
-}
-
-Tmodel* WorldIndex::Near::next() {
-    if (count_ == 0) return nullptr;
-    std::int64_t first = streams_[0].at->order;
-    for (int i = 1; i < count_; ++i) first = std::min(first, streams_[i].at->order);
-    const int slot = [&] {
-        int found = -1;
-        // Every stream that stands on it moves on: a model filed in several cells comes once.
-        for (int i = 0; i < count_;) {
-            Stream& s = streams_[i];
-            if (s.at->order == first) {
-                found = s.at->slot;
-                ++s.at;
-                if (!s.settle(filter_)) {
-                    s = streams_[--count_];
-                    continue;
-                }
-            }
-            ++i;
-        }
-        return found;
-    }();
-    return index_->hot_[slot].m;
 }
