@@ -69,20 +69,13 @@ public:
 
     // Removes the first occurrence of v; returns false when v is not in the list.
     bool Remove(const T* v) {
-        for (Node* n = head_.next; n; n = n->next)
-            if (n->value.get() == v) {
-                unlink(n);
-                return true;
-            }
-        return false;
+        Node* n = find(v);
+        if (n) unlink(n);
+        return n != nullptr;
     }
     bool Remove(const value_type& v) { return Remove(v.get()); }
 
-    bool Contains(const T* v) const {
-        for (Node* n = head_.next; n; n = n->next)
-            if (n->value.get() == v) return true;
-        return false;
-    }
+    bool Contains(const T* v) const { return find(v) != nullptr; }
 
     void Clear() {
         // Unlinks iteratively (no deep recursion); an enumeration in progress ends, since nothing
@@ -162,6 +155,23 @@ protected:
     virtual void linked(Node&) {}
     virtual void unlinking(Node&) {}
     virtual void cleared() {}
+    // An owner that knows where v is answers kFound with its first node in `n`, or kAbsent;
+    // kUnknown makes Remove and Contains search the list from its head.
+    enum Located { kUnknown, kFound, kAbsent };
+    virtual Located locate(const T*, Node*&) const { return kUnknown; }
+
+    // The first node holding v, or null.
+    Node* find(const T* v) const {
+        Node* n = nullptr;
+        switch (locate(v, n)) {
+        case kFound: return n;
+        case kAbsent: return nullptr;
+        case kUnknown: break;
+        }
+        for (n = head_.next; n; n = n->next)
+            if (n->value.get() == v) return n;
+        return nullptr;
+    }
 
 private:
     void unlink(Node* n) {

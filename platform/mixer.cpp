@@ -37,6 +37,11 @@ struct Mixer {
     bool silent = false;
     std::chrono::steady_clock::time_point silentStart{};
     std::uint64_t silentFrames = 0;
+    // Where the search for a free slot goes on, and whether a slot before it may have come free
+    // since: with thousands of sounds started in one frame, each start would otherwise look at
+    // every busy slot again.
+    std::size_t searchFrom = 0;
+    bool freedBefore = false;
     Mixer() { slots.reserve(64); }
 };
 
@@ -67,18 +72,32 @@ private:
 int TakeFreeSlot() {
     Mixer& m = mixer();
     Lock lock;
-    for (std::size_t i = 0; i < m.slots.size(); ++i) {
-        ChannelState& s = m.slots[i];
-        if (!s.owned && !s.active) {
-            s = ChannelState();
-            s.owned = true;
-            return static_cast<int>(i);
+    auto take = [&m](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            ChannelState& s = m.slots[i];
+            if (!s.owned && !s.active) {
+                s = ChannelState();
+                s.owned = true;
+                m.searchFrom = i + 1;
+                return static_cast<int>(i);
+            }
         }
+        return -1;
+    };
+    int i = take(m.searchFrom, m.slots.size());
+    if (i < 0 && m.freedBefore) {
+        m.freedBefore = false;
+        i = take(0, std::min(m.searchFrom, m.slots.size()));
     }
+    if (i >= 0) return i;
     m.slots.emplace_back();
     m.slots.back().owned = true;
+    m.searchFrom = m.slots.size();
     return static_cast<int>(m.slots.size() - 1);
 }
+
+// A slot has come free, perhaps behind where the search goes on.
+void Freed() { mixer().freedBefore = true; }
 
 void Start(ChannelState& s, const TSound& sound) {
     s.sound = sound;
@@ -106,7 +125,10 @@ void MixInto(std::int16_t* out, std::size_t frames) {
                 for (std::size_t i = 0; i < take * 2; ++i) acc[i] += src[i];
             }
             s.pos += take;
-            if (s.pos == s.frames) s.active = false;
+            if (s.pos == s.frames) {
+                s.active = false;
+                Freed();
+            }
         }
         if (out)
             for (std::size_t i = 0; i < n * 2; ++i)
@@ -147,6 +169,7 @@ Channel::~Channel() {
     s.owned = false;
     // A paused channel nobody holds can never play again.
     if (s.paused) s.active = false;
+    if (!s.active) Freed();
 }
 
 TChannel AllocChannel() {
@@ -260,6 +283,7 @@ void ResetAudio() {
         s.frames = s.pos = 0;
         s.active = s.paused = false;
     }
+    Freed();
 }
 
 }  // namespace plat

@@ -13,6 +13,7 @@
 #include "tamsket/sounds.h"
 // The kinds that the frame loop and the camera treat apart.
 #include "tamsket/kinds/boxes.h"    // Tcheese
+#include "tamsket/kinds/coalline.h" // Tcart
 #include "tamsket/kinds/scenery.h"  // Tburrow
 #include "tamsket/kinds/owl.h"      // Towl
 
@@ -67,6 +68,15 @@ namespace {
     std::abort();
 }
 
+// Which of the kinds kept apart m is of.
+WorldIndex::Apart KindOf(Tmodel* m) {
+    return As<Tburrow>(m)   ? WorldIndex::kBurrow
+           : As<Towl>(m)    ? WorldIndex::kOwl
+           : As<Tcheese>(m) ? WorldIndex::kCheese
+           : As<Tcart>(m)   ? WorldIndex::kCart
+                            : WorldIndex::kOther;
+}
+
 }  // namespace
 
 // ---- Tcamera ----
@@ -89,14 +99,13 @@ int Tcamera::update() {
     };
     if (p.state < 1) {
         // Opening and ending: every owl centres the view in turn, so the last one in the list decides.
-        for (const auto& [order, owl] : game->apart(WorldIndex::kOwl)) {
-            if (owl->state > 0)
-                centreOn(*owl);
+        game->each(WorldIndex::kOwl, [&](Tmodel& owl) {
+            if (owl.state > 0)
+                centreOn(owl);
             else
                 centreOn(p);
-        }
-        if (p.state == -2)
-            for (const auto& [order, cheese] : game->apart(WorldIndex::kCheese)) centreOn(*cheese);
+        });
+        if (p.state == -2) game->each(WorldIndex::kCheese, centreOn);
         return 0;
     }
     if (std::fabs(static_cast<double>(p.y) - y - h / 2) < lockrange && p.supported) {
@@ -182,7 +191,15 @@ int Toutput::show(int x, int y) {
 
 // ---- Tgame ----
 
-Tgame::Tgame() {
+namespace {
+// Tags no two worlds share, a game's before and after a clear included.
+std::uint64_t NewWorldTag() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
+Tgame::Tgame() : worldTag_(NewWorldTag()) {
     lua = script_newstate();
     camera = std::make_shared<Tcamera>();
     mouse = std::make_shared<Tmouse>();
@@ -208,7 +225,13 @@ int Tgame::Load(const std::string& path) {
     Clear();
     player = std::make_shared<Tplayer>();
     // Reading the file (every line end becomes ";") and running it as one chunk, with its
-    // "error 404" and "Error - " lines, belongs to the script unit.
+    // "error 404" and "Error - " lines, belongs to the script unit. The level's reactions are
+    // bounded as a frame's are.
+    struct Loading {
+        Tgame& g;
+        Loading(Tgame& game) : g(game) { g.loading_ = true, g.spent_ = 0, g.spentOut_ = false; }
+        ~Loading() { g.loading_ = false, g.spent_ = 0, g.spentOut_ = false; }
+    } loading{*this};
     script_load(lua, path);
     // The loaded world is filed in the index now: filing 30,000 models takes several milliseconds,
     // which the first frame of play would otherwise spend on top of its own work.
@@ -244,6 +267,8 @@ int Tgame::pause() {
 }
 
 int Tgame::run() {
+    spent_ = 0;
+    spentOut_ = false;
     if (polledInput) mouse->update();
     player->supported = 0;
     if (debug == 0) drawBg();
@@ -275,7 +300,7 @@ int Tgame::run() {
     }
     if (paused && player->canim) player->canim->reset();
     player->draw();
-    for (const auto& [order, burrow] : index_.apart(WorldIndex::kBurrow)) burrow->draw();
+    each(WorldIndex::kBurrow, [](Tmodel& burrow) { burrow.draw(); });
     if (paused == 0 && complete == 0) {
         camera->update();
         switch (player->state) {
@@ -352,12 +377,15 @@ TmodelPtr Tgame::get(int id) {
 void Tgame::linked(Node& n) {
     Tmodel* m = n.value.get();
     if (!m) return;
-    if (!m->listeners.IsEmpty()) hookedStale_ = true;
-    const WorldIndex::Apart kind = As<Tburrow>(m)   ? WorldIndex::kBurrow
-                                   : As<Towl>(m)    ? WorldIndex::kOwl
-                                   : As<Tcheese>(m) ? WorldIndex::kCheese
-                                                    : WorldIndex::kOther;
-    n.slot = index_.add(m, n.order, kind);
+    if (m->worldTag_ != worldTag_) {
+        m->worldTag_ = worldTag_;
+        m->worldNode_ = &n;
+        m->worldNodes_ = 1;
+    } else if (m->worldNodes_++ == 0 || (m->worldNode_ && n.order < static_cast<Node*>(m->worldNode_)->order)) {
+        m->worldNode_ = &n;  // the first node in list order: AddFirst can give it a new one
+    }
+    for (const auto& l : m->listeners) hook(l->forsender, n);
+    n.slot = index_.add(m, n.order, KindOf(m));
     if (slotId_.size() <= static_cast<std::size_t>(n.slot)) slotId_.resize(n.slot + 1);
     slotId_[n.slot] = m->id;
     // The first node in list order keeps the id: AddLast never displaces one, AddFirst does.
@@ -366,7 +394,12 @@ void Tgame::linked(Node& n) {
 }
 
 void Tgame::unlinking(Node& n) {
-    if (n.value && !n.value->listeners.IsEmpty()) hookedStale_ = true;
+    if (Tmodel* m = n.value.get(); m && m->worldTag_ == worldTag_) {
+        --m->worldNodes_;
+        // Listed more than once (only tests do that), the next node is found by a search.
+        if (m->worldNode_ == &n) m->worldNode_ = nullptr;
+    }
+    if (n.value) unhook(n);
     if (n.slot < 0) return;
     auto f = byId_.find(slotId_[n.slot]);
     // A later model with the same id is found by get's walk from now on.
@@ -375,26 +408,62 @@ void Tgame::unlinking(Node& n) {
     n.slot = -1;
 }
 
-const std::shared_ptr<const Tgame::Hooked>& Tgame::hookedOn(int sender) {
-    static const std::shared_ptr<const Hooked> none = std::make_shared<const Hooked>();
-    if (hookedStale_ || hookedHookEdits_ != plat::TList<Tlistener>::Edits()) {
-        std::unordered_map<int, std::shared_ptr<Hooked>> made;
-        for (auto it = begin(); it != end(); ++it) {
-            Node* n = it.node();
-            for (const auto& l : n->value->listeners) {
-                auto& list = made[l->forsender];
-                if (!list) list = std::make_shared<Hooked>();
-                // A model goes in once per sender, however many of its hooks name it.
-                if (list->empty() || list->back() != n) list->push_back(n);
-            }
-        }
-        hooked_.clear();
-        for (auto& [s, list] : made) hooked_.emplace(s, std::move(list));
-        hookedHookEdits_ = plat::TList<Tlistener>::Edits();
-        hookedStale_ = false;
+Tgame::Located Tgame::locate(const Tmodel* m, Node*& n) const {
+    if (!m || m->worldTag_ != worldTag_) return kUnknown;
+    if (m->worldNodes_ == 0) return kAbsent;
+    n = static_cast<Node*>(m->worldNode_);
+    return n && n->live && n->value.get() == m ? kFound : kUnknown;
+}
+
+Tgame::Hooked& Tgame::own(std::shared_ptr<Hooked>& list) {
+    if (!list)
+        list = std::make_shared<Hooked>();
+    else if (list.use_count() > 1)
+        list = std::make_shared<Hooked>(*list);  // a broadcast walks the old one to its end
+    return *list;
+}
+
+void Tgame::hook(int sender, Node& n) {
+    std::shared_ptr<Hooked>& list = hooked_[sender];
+    // A model's hooks on one sender usually come one after another: its node goes in once.
+    if (list && !list->nodes.empty() && list->nodes.back().second == &n && list->nodes.back().first == n.order) return;
+    Hooked& h = own(list);
+    if (!h.nodes.empty() && h.nodes.back().first >= n.order) h.ordered = false;
+    h.nodes.emplace_back(n.order, &n);
+}
+
+void Tgame::hookMade(Tmodel& m, int sender) {
+    if (m.worldTag_ != worldTag_ || m.worldNodes_ == 0) return;  // joins with its hooks later, if at all
+    Node* first = static_cast<Node*>(m.worldNode_);
+    if (m.worldNodes_ == 1 && first && first->live) return hook(sender, *first);
+    for (auto it = begin(); it != end(); ++it)  // listed more than once: only tests do that
+        if (it->get() == &m) hook(sender, *it.node());
+}
+
+void Tgame::unhook(Node& n) {
+    for (const auto& l : n.value->listeners) {
+        auto f = hooked_.find(l->forsender);
+        if (f == hooked_.end() || !f->second) continue;
+        // Counted once per hook, so perhaps more than once per entry: the gone ones are then
+        // dropped sooner, for a cost that the hooks counted have paid for.
+        if (++f->second->gone * 2 <= f->second->nodes.size()) continue;
+        Hooked& h = own(f->second);
+        std::erase_if(h.nodes, [&n](const auto& e) { return e.second == &n || !Hooked::live(e); });
+        h.gone = 0;
     }
+}
+
+std::shared_ptr<const Tgame::Hooked> Tgame::hookedOn(int sender) {
+    static const std::shared_ptr<const Hooked> none = std::make_shared<const Hooked>();
     auto f = hooked_.find(sender);
-    const std::shared_ptr<const Hooked>& found = f == hooked_.end() ? none : f->second;
+    if (f == hooked_.end() || !f->second) return none;
+    if (!f->second->ordered) {
+        Hooked& h = own(f->second);
+        std::sort(h.nodes.begin(), h.nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        h.nodes.erase(std::unique(h.nodes.begin(), h.nodes.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), h.nodes.end());
+        h.ordered = true;
+    }
+    std::shared_ptr<const Hooked> found = f->second;
 #ifndef NDEBUG
     if (checkThis(false)) checkHooked(sender, *found);
 #endif
@@ -402,40 +471,33 @@ const std::shared_ptr<const Tgame::Hooked>& Tgame::hookedOn(int sender) {
 }
 
 void Tgame::checkHooked(int sender, const Hooked& found) {
-    std::size_t next = 0;
+    // Every listed model with a hook on the sender, in list order; a model whose hooks were
+    // cleared behind the game's back may still be named, and is then merely asked for nothing.
+    auto next = found.nodes.begin();
     for (auto it = begin(); it != end(); ++it) {
         bool hooked = false;
         for (const auto& l : (*it)->listeners) hooked = hooked || l->forsender == sender;
         if (!hooked) continue;
-        if (next >= found.size() || found[next] != it.node())
-            Fail("the hooks on sender " + std::to_string(sender) + " left out model " + std::to_string((*it)->id));
+        while (next != found.nodes.end() && (!Hooked::live(*next) || next->second != it.node())) ++next;
+        if (next == found.nodes.end())
+            Fail("the hooks on sender " + std::to_string(sender) + " left out model " + std::to_string((*it)->id) +
+                 " or named it out of list order");
         ++next;
     }
-    if (next != found.size()) Fail("the hooks on sender " + std::to_string(sender) + " name a model that has none");
 }
 
 void Tgame::cleared() {
-    hookedStale_ = true;
+    worldTag_ = NewWorldTag();
+    hooked_.clear();
     index_.clear();
     byId_.clear();
     slotId_.clear();
 }
 
-std::vector<Tmodel*>& Tgame::nearFor(const Tmodel& around) {
-    if (nearBuffers_.size() <= static_cast<std::size_t>(nearDepth_))
-        nearBuffers_.push_back(std::make_unique<std::vector<Tmodel*>>());
-    std::vector<Tmodel*>& found = *nearBuffers_[nearDepth_++];
-    index_.near(around, found);
-#ifndef NDEBUG
-    if (checkThis()) checkNear(around, found);
-#endif
-    return found;
-}
-
-void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found) {
-    // Every model within reach is in the answer, and the answer is in list order. `around` itself
-    // may be left out: it may have moved in its own update before asking, and no kind supports or
-    // blocks itself.
+void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found, double above) {
+    // Every model within reach is in the answer, unless its centre is lower than `above`, and the
+    // answer is in list order. `around` itself may be left out: it may have moved in its own
+    // update before asking, and no kind supports or blocks itself.
     std::size_t next = 0;
     for (auto it = begin(); it != end(); ++it) {
         Tmodel* m = it->get();
@@ -443,11 +505,21 @@ void Tgame::checkNear(const Tmodel& around, const std::vector<Tmodel*>& found) {
             ++next;
             continue;
         }
-        if (m != &around && WorldIndex::withinReach(*m, around))
+        if (m != &around && WorldIndex::withinReach(*m, around) && !(m->y > above))
             Fail("the world index left out model " + std::to_string(m->id) + " near model " +
                  std::to_string(around.id));
     }
     if (next != found.size()) Fail("the world index answered out of list order");
+}
+
+void Tgame::checkApart(WorldIndex::Apart kind) {
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    for (auto it = begin(); it != end(); ++it) {
+        if (KindOf(it->get()) != kind) continue;
+        if (index_.nextApart(kind, after) != it->get())
+            Fail("the list of kind " + std::to_string(kind) + " left out model " + std::to_string((*it)->id));
+    }
+    if (index_.nextApart(kind, after)) Fail("the list of kind " + std::to_string(kind) + " names a model not listed");
 }
 
 int Tgame::broadcast(int sender, int state) {
@@ -459,11 +531,16 @@ int Tgame::broadcast(int sender, int state) {
     // After a cut, nothing nests any more in this cascade; the first broadcast still serves the
     // rest of its own listeners, so models that merely watch the trigger still react.
     if ((cut_ || halted_) && depth_ > 0) return 0;
-    auto cutHere = [&](const std::string& why) {
+    // Once a frame (or a load) has made all the reactions it may, nothing reacts until the next.
+    if (spentOut_) return 0;
+    auto cutLine = [&](const std::string& why, const char* end) {
         TmodelPtr s = get(sender);
         std::string who = std::to_string(sender);
         if (s && !s->class_.empty()) who += " (" + s->class_ + ")";
-        echo("ERROR - hooks " + why + ": sender " + who + " state " + std::to_string(state));
+        echo("ERROR - hooks " + why + ": sender " + who + " state " + std::to_string(state) + end);
+    };
+    auto cutHere = [&](const std::string& why) {
+        cutLine(why, "");
         cut_ = true;
     };
     if (depth_ >= kMaxBroadcastDepth) {
@@ -479,11 +556,12 @@ int Tgame::broadcast(int sender, int state) {
     // removed models until the pass is over.
     const auto holdNodes = begin();
     const std::shared_ptr<const Hooked> hooked = hookedOn(sender);
-    for (auto n = hooked->begin(); n != hooked->end() && !halted_ && (first || !cut_); ++n) {
-        if (!(*n)->live) continue;
-        TmodelPtr m = (*n)->value;  // a reaction may remove m; its later listeners are still served
+    auto going = [&] { return !halted_ && !spentOut_ && (first || !cut_); };
+    for (auto n = hooked->nodes.begin(); n != hooked->nodes.end() && going(); ++n) {
+        if (!Hooked::live(*n)) continue;
+        TmodelPtr m = n->second->value;  // a reaction may remove m; its later listeners are still served
         const auto hooksEnd = m->listeners.end();
-        for (auto lt = m->listeners.begin(); lt != hooksEnd && !halted_ && (first || !cut_); ++lt) {
+        for (auto lt = m->listeners.begin(); lt != hooksEnd && going(); ++lt) {
             const Tlistener& match = **lt;
             if (match.forsender != sender || match.forstate != state) continue;
             if (script_overdue()) {
@@ -493,6 +571,18 @@ int Tgame::broadcast(int sender, int state) {
             if (!cut_ && ++reactions_ > kMaxCascadeReactions) {
                 cutHere("react more than " + std::to_string(kMaxCascadeReactions) + " times to one change");
                 if (!first) break;
+            }
+            if (++spent_ > kMaxFrameReactions) {
+                // Many cascades, each within its bound, can still fill a frame for ever: the rest
+                // of this frame's (or this load's) reactions are cut, said once in a game's play.
+                spentOut_ = true;
+                if (!spentShown_) {
+                    cutLine("react more than " + std::to_string(kMaxFrameReactions) +
+                                (loading_ ? " times in one load" : " times in one frame"),
+                            " cut");
+                    spentShown_ = !loading_;
+                }
+                break;
             }
             std::shared_ptr<Tlistener> l = *lt;
             m->react(*l);

@@ -2,7 +2,9 @@
 // The game controller (Tgame), its camera, pointer and message lines, and the game unit's shared
 // globals and start-up. World models reach the controller only through the global `game`.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -123,25 +125,37 @@ public:
     // first. A runaway cascade of hooks is cut with one "ERROR - " line when it nests
     // kMaxBroadcastDepth deep or, counting from its outermost broadcast, has made
     // kMaxCascadeReactions reactions (a few dozen hooks can branch into billions); a cascade that a
-    // loading level started also ends when the load's deadline passes.
+    // loading level started also ends when the load's deadline passes. All the broadcasts of one
+    // frame (from the start of run to the start of the next), or of one load, make at most
+    // kMaxFrameReactions reactions: the rest of that frame's or load's are cut, with one line the
+    // first time in a game's play (and at each load that meets it), so that machines that set off
+    // a cascade in every frame cannot stop the game.
     virtual int broadcast(int sender, int state);
+    // Model m, listed or not, has just made a hook on sender (Tmodel::listen).
+    void hookMade(Tmodel& m, int sender);
 
     static constexpr int kMaxBroadcastDepth = 1000;
     static constexpr long kMaxCascadeReactions = 100'000;
+    static constexpr long kMaxFrameReactions = 1'000'000;
 
     // The scans that look for what supports or blocks a model, or rests on it: visit(m) for the
     // listed models that may come within reach of `around` (WorldIndex::kReach), in list order,
     // until visit returns true. While a frame runs these are the models near it; otherwise every
     // listed model. Either way a model left out would have answered no to supports and blocks.
-    // The candidates are those of the world as the scan begins: visit may ask supports and blocks
-    // (and what they set off), and move `around` in the step that ends the scan, but it adds,
-    // removes and moves no other model. `around` itself may be left out (a model that has moved
-    // in its own update is filed anew after it): no kind supports or blocks itself.
+    // A scan that asks only whether `around` supports a model passes its top edge as `above`: a
+    // model whose centre lies lower may be left out too. The candidates are those of the world as
+    // the scan begins, taken one at a time: visit may ask supports and blocks (and what they set
+    // off), and move `around` in the step that ends the scan, but it adds, removes and moves no
+    // other model. `around` itself may be left out (a model that has moved in its own update is
+    // filed anew after it): no kind supports or blocks itself.
     template <class F>
-    void nearby(const Tmodel& around, F&& visit);
-    // The listed burrows, owls or cheeses (the kinds the frame loop and the camera treat apart),
-    // in list order. Not to be held while models are added or removed.
-    const WorldIndex::Ordered& apart(WorldIndex::Apart kind) const { return index_.apart(kind); }
+    void nearby(const Tmodel& around, F&& visit, double above = WorldIndex::kAnywhere);
+    // visit(m) for each listed model of one of the kinds kept apart (burrows, owls, cheeses,
+    // carts), in list order, as a walk of the whole list would meet them: one of the kind put
+    // meanwhile is reached, one removed before it is reached is not, and visit may remove the
+    // model it is given (which lives until the walk ends).
+    template <class F>
+    void each(WorldIndex::Apart kind, F&& visit);
 
     // Builds without NDEBUG check answers of the world index, of `get` and of the hooks on a sender
     // against walks of the whole list. A walk costs what the index saves, so checking every answer
@@ -155,37 +169,55 @@ protected:
     void linked(Node& n) override;
     void unlinking(Node& n) override;
     void cleared() override;
+    Located locate(const Tmodel* m, Node*& n) const override;
 
 private:
-    // The candidates for nearby(), in a buffer of their own for each nesting of it.
-    std::vector<Tmodel*>& nearFor(const Tmodel& around);
     // Whether this answer is one that builds without NDEBUG check (see checkEvery).
     bool checkThis(bool smallWorldsAll = true) {
         return checkEvery != 0 && ((smallWorldsAll && Count() <= 256) || ++answers_ % checkEvery == 0);
     }
     unsigned answers_ = 0;
-    // Checks an answer of the index against the whole list (builds without NDEBUG).
-    void checkNear(const Tmodel& around, const std::vector<Tmodel*>& found);
+    // Checks a whole answer of the index against the whole list (builds without NDEBUG).
+    void checkNear(const Tmodel& around, const std::vector<Tmodel*>& found, double above);
+    // Checks the list of a kind kept apart against the whole list (builds without NDEBUG).
+    void checkApart(WorldIndex::Apart kind);
 
+    std::uint64_t worldTag_;  // what the models of this world hold in Tmodel::worldTag_
     WorldIndex index_;
     std::unordered_map<int, Node*> byId_;  // id -> the first node put under it
     std::vector<int> slotId_;              // per index slot: the id its node is filed under
     bool indexing_ = false;                // a frame is running: nearby() asks the index
-    // One buffer of candidates per nesting of nearby(), each on its own: a nested scan keeps the outer's.
-    std::vector<std::unique_ptr<std::vector<Tmodel*>>> nearBuffers_;
-    int nearDepth_ = 0;
 
-    // The listed models that hold a hook on a sender, in list order: all that a broadcast from it
-    // has to look at. Made by one walk of the world when a broadcast finds it stale: after a hook
-    // was added or removed anywhere, or a model with hooks joined or left the world.
-    using Hooked = std::vector<Node*>;
-    const std::shared_ptr<const Hooked>& hookedOn(int sender);
+    // The listed models that hold a hook on a sender, in list order, each node once: all that a
+    // broadcast from it has to look at. Kept as hooks are made and models join and leave the
+    // world, so that a change costs what the model's own hooks cost, not a walk of the world. A
+    // node whose model has left stays in the list, passed over, until the list drops the gone ones
+    // (when they are half of it); an entry holds the node's place, which a node that is used again
+    // does not keep. Hooks are made only while a level loads, in any order: the list is put in
+    // order by the first broadcast that needs it.
+    struct Hooked {
+        std::vector<std::pair<std::int64_t, Node*>> nodes;
+        std::size_t gone = 0;  // about how many entries are of models that have left
+        bool ordered = true;
+        static bool live(const std::pair<std::int64_t, Node*>& e) { return e.second->live && e.second->order == e.first; }
+    };
+    // The model in node n holds a hook on sender.
+    void hook(int sender, Node& n);
+    // The model in node n leaves the world.
+    void unhook(Node& n);
+    // The list for sender, to be held while a broadcast walks it (a change replaces the list
+    // instead of changing one that is walked).
+    std::shared_ptr<const Hooked> hookedOn(int sender);
+    // The list for sender as one that may be changed: a copy when a broadcast holds it.
+    Hooked& own(std::shared_ptr<Hooked>& list);
     // Checks hookedOn's answer against a walk of the world (builds without NDEBUG).
     void checkHooked(int sender, const Hooked& found);
-    std::unordered_map<int, std::shared_ptr<const Hooked>> hooked_;
-    std::uint64_t hookedHookEdits_ = 0;  // TList<Tlistener>::Edits() when hooked_ was made
-    bool hookedStale_ = true;
+    std::unordered_map<int, std::shared_ptr<Hooked>> hooked_;
 
+    long spent_ = 0;           // reactions made in this frame or load
+    bool spentOut_ = false;    // ... and it may make no more
+    bool spentShown_ = false;  // the line of a frame that ran out has been shown
+    bool loading_ = false;     // a level is loading
     int depth_ = 0;        // broadcasts nested now
     long reactions_ = 0;   // reactions made in the current cascade
     bool cut_ = false;     // the current cascade ran into a bound
@@ -193,18 +225,43 @@ private:
 };
 
 template <class F>
-void Tgame::nearby(const Tmodel& around, F&& visit) {
-    if (!indexing_) {
+void Tgame::nearby(const Tmodel& around, F&& visit, double above) {
+    if (!indexing_ || !std::isfinite(around.x) || !std::isfinite(around.y)) {
+        // Out of a frame, or for a model that is nowhere, nothing is ruled out.
         for (const TmodelPtr& m : *this)
             if (m && visit(*m)) return;
         return;
     }
-    struct Nest {
-        int& depth;
-        ~Nest() { --depth; }
-    } nest{nearDepth_};
-    for (Tmodel* m : nearFor(around))
+#ifndef NDEBUG
+    if (checkThis()) {
+        std::vector<Tmodel*> found;
+        index_.near(around, found, above);
+        checkNear(around, found, above);
+        for (Tmodel* m : found)
+            if (visit(*m)) return;
+        return;
+    }
+#endif
+    WorldIndex::Near scan;
+    index_.near(around, scan, above);
+    const std::pair<std::int64_t, Tmodel*>* end = nullptr;
+    if (auto* m = scan.listed(end)) {
+        for (; m != end; ++m)
+            if (visit(*m->second)) return;
+        return;
+    }
+    while (Tmodel* m = scan.next())
         if (visit(*m)) return;
+}
+
+template <class F>
+void Tgame::each(WorldIndex::Apart kind, F&& visit) {
+#ifndef NDEBUG
+    if (checkThis()) checkApart(kind);
+#endif
+    const auto hold = begin();  // what visit removes lives until the walk ends
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    while (Tmodel* m = index_.nextApart(kind, after)) visit(*m);
 }
 
 // m as a T, or null: dynamic_cast's answer. The owl and the shovel ask it of every model in the

@@ -163,6 +163,7 @@ int Tmodel::listen(int sender, int st, int reaction, int data) {
     l->reaction = reaction;
     l->data = data;
     listeners.AddLast(l);
+    if (game) game->hookMade(*this, sender);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // never wrapped into 0..359. A step of v along heading a adds v*Sin(a) to x and subtracts v*Cos(a)
 // from y. Screen position = world position - (game->camera->x, game->camera->y).
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -156,4 +157,13 @@ public:
     // Adds a hook (duplicates allowed: a hook added twice reacts twice).
     virtual int listen(int sender, int state, int reaction, int data);
     virtual int react(Tlistener& l);
+
+private:
+    // Where a game's world list holds this model, kept by that game (Tgame::linked): taking a
+    // model out, or finding the node of a model that gains a hook, then costs the same wherever it
+    // stands in a world of any size.
+    friend class Tgame;
+    std::uint64_t worldTag_ = 0;  // the world (a game between two clears) the two below count in
+    void* worldNode_ = nullptr;   // its first node there; null when that one has gone
+    int worldNodes_ = 0;          // how many nodes of that world hold it
 };

@@ -26,9 +26,23 @@
 // blocks widens each box by 4 on both sides (8 in all) and the height by 4, supports not at all,
 // and halving the sizes as ints only ever shortens them. A kind that ever reaches further must
 // widen kReach.
+//
+// What a scan costs. Each cell keeps what is filed in it in list order. A scan of cells that hold
+// a few each (the usual one) gathers their candidates at its start and sorts them; a scan that
+// meets a crowded cell takes the candidates one at a time instead, merging its cells as it goes,
+// so that a scan that stops at its first answer (a box resting in a pile of a thousand stops at the
+// box under it) stops there, whatever the crowd. A crowded cell is kept in blocks, each with the
+// bounds of what it holds, so that filing or dropping a model in it costs about one block, and a
+// scan passes by a block with nothing for it. A scan that only asks whether `around` supports a
+// model says so (`above`): a model whose centre lies below around's top edge cannot rest on it,
+// and the centre of a model cannot lie higher than its region's top plus half its height, so a
+// pile of plates (each of which finds nothing resting on it) passes the blocks of the pile by.
+// `around` itself is left out of its answer: no kind supports or blocks itself.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,9 +53,10 @@ public:
     static constexpr double kReach = 12.0;
     static constexpr std::size_t kAhead = 8;
 
-    // The kinds that the frame loop and the camera treat apart.
-    enum Apart { kOther = -1, kBurrow, kOwl, kCheese, kApartKinds };
-    using Ordered = std::vector<std::pair<std::int64_t, Tmodel*>>;
+    // The kinds that the frame loop and the camera treat apart, and those that other kinds look
+    // for in the whole world (the owl for cheeses, the shovel for carts, the clock for owls).
+    enum Apart { kOther = -1, kBurrow, kOwl, kCheese, kCart, kApartKinds };
+    using Ordered = std::vector<std::pair<std::int64_t, Tmodel*>>;  // a removed one is null until dropped
 
     // Files a model that has just joined the world at list place `order`; returns its slot.
     int add(Tmodel* m, std::int64_t order, Apart kind);
@@ -63,16 +78,58 @@ public:
         }
     }
     bool burrow(int slot) const { return slot >= 0 && hot_[slot].kind == kBurrow; }
-    // The listed models of one of those kinds, in list order.
-    const Ordered& apart(Apart kind) const { return apart_[kind]; }
+    // The listed model of one of those kinds that comes first in list order after place `after`,
+    // or null; `after` becomes its place.
+    Tmodel* nextApart(Apart kind, std::int64_t& after) const;
 
-    // The models whose boxes may come within reach of `around`'s box, in list order, into `out`.
-    void near(const Tmodel& around, std::vector<Tmodel*>& out);
+    class Near;
+    // Starts `scan` on the models whose boxes may come within reach of `around`'s box, leaving out
+    // also those whose centre lies surely lower than `above`; Near::next gives them in list order.
+    // Nothing may be filed, dropped or re-filed while a scan runs. `around` must be somewhere
+    // (finite); nothing can be ruled out for one that is not, which the caller handles.
+    void near(const Tmodel& around, Near& scan, double above = kAnywhere) const;
+    // All of near()'s answer into `out` (for one that is nowhere, every model).
+    void near(const Tmodel& around, std::vector<Tmodel*>& out, double above = kAnywhere) const;
+    static constexpr double kAnywhere = 1e300;
 
     // Whether two models' boxes come within kReach of each other: the test that near() answers.
     static bool withinReach(const Tmodel& a, const Tmodel& b);
 
 private:
+    // One filed region (outward to whole pixels) with its model's slot, and the lowest that
+    // model's centre can be while it stays in the region (rounded down). Its list place is the
+    // slot's (Item::order): kept small, since a scan reads every entry of its cells.
+    struct Entry {
+        int x0, y0, x1, y1;
+        int cy;
+        int slot;
+    };
+    struct Item;
+
+    // What one cell holds, in list order: one vector while it is small, blocks once it is crowded.
+    class Shelf {
+    public:
+        static constexpr std::size_t kCrowd = 512;  // more than this: kept in blocks
+        static constexpr std::size_t kBlock = 256;  // a block grows to twice this before it is split
+        struct Block {
+            std::vector<Entry> e;
+            Entry cover{};  // bounds of every entry the block has held since it was made (cy: the lowest)
+            void widen(const Entry& x);
+            void recover();
+        };
+        // In their list places, which `items` give by slot.
+        void insert(const Entry& e, const std::vector<Item>& items);
+        void erase(int slot, const std::vector<Item>& items);
+        void reserve(std::size_t n) { flat_.reserve(n < kCrowd ? n : kCrowd); }
+        bool empty() const { return flat_.empty() && (!blocks_ || blocks_->empty()); }
+        const std::vector<Entry>& flat() const { return flat_; }
+        const std::vector<Block>* blocks() const { return blocks_.get(); }
+
+    private:
+        std::vector<Entry> flat_;
+        std::unique_ptr<std::vector<Block>> blocks_;
+    };
+
     struct Box {
         double x0, y0, x1, y1;
         bool contains(const Box& o) const { return x0 <= o.x0 && o.x1 <= x1 && y0 <= o.y0 && o.y1 <= y1; }
@@ -117,24 +174,109 @@ private:
     std::vector<Item> items_;  // by slot, as hot_
     std::vector<int> free_;
     Ordered apart_[kApartKinds];
+    std::size_t apartGone_[kApartKinds] = {};  // the removed ones in apart_, dropped once they are half
     int live_ = 0;
     // The grid: cols_ x rows_ cells of cell_ pixels from (originX_, originY_); what lies outside
     // is filed in the border cells. Made for the world's extent at the last rebuild.
     double cell_ = 128, originX_ = 0, originY_ = 0;
     int cols_ = 0, rows_ = 0;
-    // A cell holds the regions filed in it (outward to whole pixels) with their slots.
-    struct Entry {
-        int x0, y0, x1, y1;
-        int slot;
-    };
-    std::vector<std::vector<Entry>> cells_;
-    std::vector<int> wide_;        // slots whose regions span too many cells, or are not finite
+    std::vector<Shelf> cells_;
+    Shelf wide_;                   // regions that span too many cells, or are not finite
     int refiled_ = 0;              // re-filings since the last rebuild
     int builtFor_ = 0;             // live models at the last rebuild
     std::uint64_t hookEdits_ = 0;  // plat::TList<Tlistener>::Edits() when revolving was last looked at
-    // near()'s candidates with their places, and a stamp per slot so that a model filed in
-    // several cells counts once.
-    std::vector<std::pair<std::int64_t, Tmodel*>> sorting_;
-    std::vector<std::uint32_t> seen_;
-    std::uint32_t stamp_ = 0;
+    mutable int scans_ = 0;        // scans running (checked in builds without NDEBUG)
+    // The gathered candidates of the scans running (one list for each, reused), and a stamp per
+    // slot so that a model filed in several cells is gathered once.
+    mutable std::vector<std::unique_ptr<std::vector<std::pair<std::int64_t, Tmodel*>>>> lists_;
+    mutable int listsInUse_ = 0;
+    mutable std::vector<std::uint32_t> seen_;
+    mutable std::uint32_t stamp_ = 0;
+    // Gathers the candidates of those cells into a list for the scan; false (and nothing
+    // gathered) when one of them is crowded.
+    bool gather(Near& scan, int cx0, int cx1, int cy0, int cy1) const;
+    void changing() const;         // the index is about to change: no scan may be running
+};
+
+// A scan running: the candidates of near(), one at a time, in list order.
+class WorldIndex::Near {
+public:
+    Near() = default;
+    Near(const Near&) = delete;
+    Near& operator=(const Near&) = delete;
+    ~Near() {
+        if (listed_) --index_->listsInUse_;
+#ifndef NDEBUG
+        if (index_) --index_->scans_;
+#endif
+    }
+    // The candidates gathered at the start (see listed_), or null: a scan merging as it goes.
+    const std::pair<std::int64_t, Tmodel*>* listed(const std::pair<std::int64_t, Tmodel*>*& end) const {
+        end = listedEnd_;
+        return listed_ ? listedAt_ : nullptr;
+    }
+    // The next candidate, or null when there is none left.
+    Tmodel* next() {
+        if (listed_) return listedAt_ != listedEnd_ ? (listedAt_++)->second : nullptr;
+        while (count_ > 0) {
+            Stream& s = streams_[count_ > 1 ? lowest() : 0];
+            const Entry& e = *s.at;
+            ++s.at;
+            if (!s.settle(filter_)) s = streams_[--count_];
+            // A model filed in several cells comes once.
+            if (const std::int64_t order = index_->items_[e.slot].order; order != last_) {
+                last_ = order;
+                // No kind supports or blocks itself: the model asking is left out.
+                if (Tmodel* m = index_->hot_[e.slot].m; m != around_) return m;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    friend class WorldIndex;
+    struct Filter {
+        int x0, y0, x1, y1, cy;
+        bool meets(const Entry& e) const { return e.x0 <= x1 && x0 <= e.x1 && e.y0 <= y1 && y0 <= e.y1; }
+        bool passes(const Entry& e) const { return meets(e) && e.cy <= cy; }
+    };
+    // One shelf: the entry it stands on in its vector, and for a crowded shelf the block that is
+    // and the blocks after it.
+    struct Stream {
+        const Entry* at;
+        const Entry* end;
+        const Shelf::Block* block;
+        const Shelf::Block* blocksEnd;
+        // On to a passing entry; false when there is none.
+        bool settle(const Filter& f) {
+            for (; at != end; ++at)
+                if (f.passes(*at)) return true;
+            return block && nextBlock(f);
+        }
+        bool nextBlock(const Filter& f);
+    };
+    void add(const Shelf& shelf);
+    std::int64_t order(const Stream& s) const { return index_->items_[s.at->slot].order; }
+    // The stream that stands on the first entry in list order.
+    int lowest() const {
+        int best = 0;
+        for (int i = 1; i < count_; ++i)
+            if (order(streams_[i]) < order(streams_[best])) best = i;
+        return best;
+    }
+    // Where no cell is crowded (the usual scan) the candidates are gathered at the start instead,
+    // into a list of the index's, and sorted: a few sorted at once cost less than merging them one
+    // at a time.
+    bool listed_ = false;
+    const std::pair<std::int64_t, Tmodel*>* listedAt_ = nullptr;
+    const std::pair<std::int64_t, Tmodel*>* listedEnd_ = nullptr;
+    const WorldIndex* index_ = nullptr;
+    const Tmodel* around_ = nullptr;
+    Filter filter_{};
+    static constexpr int kInline = 8;
+    Stream inline_[kInline];
+    std::vector<Stream> more_;
+    Stream* streams_ = inline_;
+    int count_ = 0;
+    std::int64_t last_ = std::numeric_limits<std::int64_t>::min();  // the place of the candidate given last
 };

@@ -19,6 +19,11 @@
 #include "tamsket/script.h"
 #include "tamsket/sounds.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator gives back what it still keeps of freed memory (libasan's own call).
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -257,6 +262,12 @@ TEST(LevelFuzz, EveryGeneratedLevelEndsWithARunningGame) {
         ASSERT_LT(game->output->Count(), 2 * Toutput::kMaxLines);
         for (const auto& m : *game->output) ASSERT_LE(m->text.size(), Toutput::kMaxText + 3);
         game.reset();
+#if defined(__SANITIZE_ADDRESS__)
+        // Freed memory waits in the sanitizer's quarantine, and its allocator keeps the pages
+        // after: over 300 levels that kept more than 2 GB resident that no game held any more.
+        // Given back after each level, the peak is what one level held.
+        __sanitizer_purge_allocator();
+#endif
     }
     script_setdeadline(kLoadDeadline);
     std::remove(path.c_str());

@@ -31,10 +31,7 @@ int Tclock::update() {
     }
     if (rot >= 360 && state == 1 && once == 0) {
         sounds->play(Sbells);
-        for (auto it = game->begin(); it != game->end(); ++it) {
-            TmodelPtr m = *it;
-            if (dynamic_cast<Towl*>(m.get())) m->setState(3);
-        }
+        game->each(WorldIndex::kOwl, [](Tmodel& owl) { owl.setState(3); });
         once = 1;
         // Music the player switched off stays off, without the ticking layer.
         if (soundtrack->off == 0) soundtrackNeedsRestart = 1;

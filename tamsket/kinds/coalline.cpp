@@ -130,21 +130,20 @@ int Tshovel::move() {
         y = static_cast<float>(maxY);
         setState(0);
     }
-    for (const TmodelPtr& m : *game) {
-        auto* cart = As<Tcart>(m.get());
-        if (!cart || !cart->blocks(*this, 0)) continue;
+    game->each(WorldIndex::kCart, [this](Tmodel& cart) {
+        if (!cart.blocks(*this, 0)) return;
         setState(0);
         stepBy(*this, *this, -1.0);
-        if (cart->state == 2 && full == 0) {
+        if (cart.state == 2 && full == 0) {
             full = 1;
-            cart->setState(0);
+            cart.setState(0);
             sounds->play(Sshovel);
-        } else if (cart->state == 0 && full == 1) {
+        } else if (cart.state == 0 && full == 1) {
             full = 0;
-            cart->setState(2);
+            cart.setState(2);
             sounds->play(Sshovel);
         }
-    }
+    });
     return 0;
 }
 

@@ -40,21 +40,17 @@ int Towl::update() {
                 sounds->play(Sowl);
                 once = 1;
             }
-            for (auto it = game->begin(); it != game->end(); ++it) {
-                // The cheese leaves the list below; the list keeps it until the walk has ended.
-                const TmodelPtr& m = *it;
-                auto* cheese = As<Tcheese>(m.get());
-                if (!cheese) continue;
+            game->each(WorldIndex::kCheese, [&](Tmodel& cheese) {
                 // Follows every cheese sideways in turn, so with several it ends at the last one's x.
-                x = cheese->x;
-                if (cheese->blocks(*this, 0)) {
+                x = cheese.x;
+                if (cheese.blocks(*this, 0)) {
                     setState(1);
                     a = 0;
                     p.setState(-1);
                     p.a = 0;  // he stops walking
-                    game->Remove(m);
+                    game->Remove(&cheese);
                 }
-            }
+            });
             move();  // already upwards in the frame it took the cheese
             break;
         case 1:

@@ -137,8 +137,8 @@ int Tplate::update() {
     if (s != 0 && s != 1) return 0;
     bool pressed = supports(*game->player) != 0;
     if (!pressed) {
-        // Only models within reach can rest on the plate (game.h, nearby).
-        game->nearby(*this, [&](Tmodel& m) { return pressed = supports(m) != 0; });
+        // Only models within reach and with their centre on or above its top can rest on it.
+        game->nearby(*this, [&](Tmodel& m) { return pressed = supports(m) != 0; }, static_cast<double>(y) - h / 2);
     }
     if (pressed && s == 0)
         setState(1);
