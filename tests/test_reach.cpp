@@ -55,10 +55,13 @@ TEST(Reach, NamesWhatHasNoWayBack) {
         {"reach_spring.level", "", 0, {"checkpoint start frame 120: 3 places reached, 3 with a way back"}},
         // The way out is the lift, which its lever sends up: no single move finds it...
         {"reach_lift.level", "", 1,
-         {"checkpoint start frame 120: 4 places reached, 1 with a way back", "  no way back from x 420..720 top 839 (lift 18)",
+         {"checkpoint start frame 120: 3 places reached, 1 with a way back", "  no way back from x 420..720 top 839 (lift 18)",
           "  no way back from x 728..772 top 819 (lever 19)"}},
         // ...the written ways do, and a move onto the lift's far end leads to one of them.
-        {"reach_lift.level", "reach_lift_ways", 0, {"checkpoint start frame 120: 4 places reached, 4 with a way back"}},
+        {"reach_lift.level", "reach_lift_ways", 0, {"checkpoint start frame 120: 3 places reached, 3 with a way back"}},
+        // A room closed on every side by walls that never move, a short jump away: no flight gets
+        // in, so it is not reached and needs no way back.
+        {"reach_room.level", "", 0, {"checkpoint start frame 120: 1 places reached, 1 with a way back"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " " + c.ways);
@@ -101,7 +104,7 @@ TEST(Reach, WrittenWaysServeTheirCheckpointsOnly) {
         auto r = testing_support::Run(ReachBinary(),
                      {Source("tests/levels/reach_lift.level"), "--route", route, "--checkpoint", "120:top", "--ways", dir}, 120);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
-        EXPECT_EQ(r.out.rfind("checkpoint top frame 120: 4 places reached, ", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("checkpoint top frame 120: 3 places reached, ", 0), 0u) << r.out;
     }
     for (const char* f : {"/lever.txt", "/ride.txt"}) std::remove((dir + f).c_str());
     rmdir(dir.c_str());

@@ -136,6 +136,7 @@ def hall(W, boiler_pipes):
     n["boiler"] = W.put("boiler", 3563, 5217)
     n["meter1"] = W.put("meter", 3563, 5284)
     W.put("boxl", 3612, 5289)                          # fills the gap up to the button's foot
+    W.put("boxs", 3607, 5257)                          # and the step from the gauge up to it
     W.put("boxs", 3645, 5296)                          # the button's foot
     n["button"] = W.put("button", 3645, 5260)
     W.set(n["button"], -2)

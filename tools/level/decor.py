@@ -128,8 +128,8 @@ def west_mast(W):
 def east_tower(W):
     """The east tower over the hall's east wall, with windows, a roof and balconies; a pole
     column carries the cables down between it and the engine house. Its roof stands higher than
-    a jump from the water deck's roof reaches: from there nobody could stay inside the works."""
-    x0, rows = 5460, 42
+    a jump from the water deck's roof or its hoist reaches: from there nobody could stay inside the works."""
+    x0, rows = 5460, 46
     top = 3588 - rows * BH
     holes = {(r % 2, r) for r in range(2, rows - 2, 4)}
     bricks(W, x0, 2, top, rows, holes)
@@ -156,10 +156,9 @@ def engine_house(W):
     # The roof's east end bridges over to the east tower, so that nobody walks off it into the
     # narrow gap between the two, which nothing leads out of.
     W.put("floor1", 5430, top - 25)
-    # The engine's own brick chimney.
-    bricks(W, 4880, 1, rt - 4 * BH, 4)
-    W.put("floor1", 4960, rt - 4 * BH - 25)
-    stacks(W, (4930, 4990), rt - 4 * BH - 50)
+    # The engine's own brick chimney, low enough to jump over: the roof east of it leads back west.
+    bricks(W, 4880, 1, rt - 2 * BH, 2)
+    stacks(W, (4930, 4990), rt - 2 * BH)
     # Downpipes from the roof's gutter, jogging round the cornice.
     for x in (4120, 5360):
         Pipe(W, x, top + 10, "down").straight(1).elbow("pipec5").straight(2).elbow("pipec6")

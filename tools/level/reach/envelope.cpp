@@ -72,7 +72,7 @@ bool MayRun(Tturbine& f) { return f.state == 1 || !f.listeners.IsEmpty(); }
 // as air: that can only widen the reach.
 class Air {
 public:
-    static constexpr int kCell = 4;
+    static constexpr int kCell = 8;
 
     Air() {
         std::vector<Tmodel*> walls;
@@ -142,12 +142,15 @@ public:
     // (counted from the top of the region) and no further sideways than it drifts by then. A
     // flight rises, then falls: it may go up or sideways until it turns, then only down or
     // sideways, so it never comes up again from under a wall it went round.
-    std::vector<char> flight(const Region& from, const std::vector<int>& cells) const {
-        std::vector<char> rising(free_.size(), 0), falling(free_.size(), 0);
-        std::deque<int> todo;  // a cell, plus free_.size() for the falling half
+    // The result is valid until the next flight: the marks are stamps, reused from flight to flight.
+    const std::vector<unsigned>& flight(const Region& from, const std::vector<int>& cells) const {
         const int n = static_cast<int>(free_.size());
+        if (rising_.empty()) rising_.assign(n, 0), falling_.assign(n, 0);
+        const unsigned mark = ++stamp_;
+        std::vector<int>& todo = queue_;  // cells, plus n for the falling half
+        todo.clear();
         for (int i : cells)
-            if (!rising[i]) rising[i] = 1, todo.push_back(i);
+            if (rising_[i] != mark) rising_[i] = mark, todo.push_back(i);
         const Airtime& air = AirtimeOf(from.launch);
         auto allowed = [&](int cx, int cy) {
             if (!inside(cx, cy) || !free_[index(cx, cy)]) return false;
@@ -156,36 +159,35 @@ public:
             const double off = std::max({0.0, from.x0 - px, px - from.x1});
             return t >= 0 && off <= kDrift * t + 2 * kCell;
         };
-        while (!todo.empty()) {
-            const int k = todo.front();
-            todo.pop_front();
+        for (std::size_t head = 0; head < todo.size(); ++head) {
+            const int k = todo[head];
             const bool down = k >= n;
             const int i = down ? k - n : k;
             const int x = i % w_, y = i / w_;
-            if (!down && !falling[i]) falling[i] = 1, todo.push_back(i + n);  // it turns here
+            if (!down && falling_[i] != mark) falling_[i] = mark, todo.push_back(i + n);  // it turns here
             const int next[3][2] = {{x + 1, y}, {x - 1, y}, {x, down ? y + 1 : y - 1}};
             for (const auto& c : next) {
                 if (!allowed(c[0], c[1])) continue;
                 const int j = index(c[0], c[1]);
-                std::vector<char>& seen = down ? falling : rising;
-                if (seen[j]) continue;
-                seen[j] = 1;
+                std::vector<unsigned>& seen = down ? falling_ : rising_;
+                if (seen[j] == mark) continue;
+                seen[j] = mark;
                 todo.push_back(down ? j + n : j);
             }
         }
-        for (int i = 0; i < n; ++i) rising[i] |= falling[i];
-        return rising;
+        return rising_;
     }
+    bool flown(int cell) const { return rising_[cell] == stamp_ || falling_[cell] == stamp_; }
 
     // The cells of region `to` that a flight meets: a place's row (give or take a cell), or any
     // cell of a moving model's travel.
-    std::vector<int> meets(const std::vector<char>& seen, const Region& to) const {
+    std::vector<int> meets(const Region& to) const {
         std::vector<int> out;
         const bool row = to.y1 - to.y0 < 1;
         const int cy0 = cellY(to.y0) - 1, cy1 = row ? cellY(to.y0) + 1 : cellY(to.y1) + 1;
         for (int cy = cy0; cy <= cy1; ++cy)
             for (int cx = cellX(to.x0); cx <= cellX(to.x1); ++cx)
-                if (inside(cx, cy) && seen[index(cx, cy)]) out.push_back(index(cx, cy));
+                if (inside(cx, cy) && flown(index(cx, cy))) out.push_back(index(cx, cy));
         return out;
     }
 
@@ -207,9 +209,10 @@ public:
 private:
     static bool Stays(Tmodel& m) {
         static const char* const kAir[] = {"support", "step",  "lift",    "cart",    "valve",   "crank",  "spring",
-                                           "floor1",  "pushbox", "cheese", "weightl", "weightm", "weights", "owl",
-                                           "lever",   "door",  "piston",  "shovel",  "player"};
+                                           "pushbox", "cheese", "weightl", "weightm", "weights", "owl",
+                                           "piston",  "shovel",  "player"};
         if (!m.solid || !m.listeners.IsEmpty() || m.class_.empty()) return false;
+        if (m.class_ == "floor1") return m.state != 5;  // only an armed slab breaks
         for (const char* k : kAir)
             if (m.class_ == k) return false;
         return true;
@@ -222,6 +225,9 @@ private:
     double x0_, y0_;
     int w_ = 0, h_ = 0;
     std::vector<char> free_;
+    mutable std::vector<unsigned> rising_, falling_;  // stamps of the flight's two halves
+    mutable unsigned stamp_ = 0;
+    mutable std::vector<int> queue_;
 };
 
 }  // namespace
@@ -294,11 +300,17 @@ Reach ForwardReach(const std::vector<Segment>& places, int start) {
     while (!todo.empty()) {
         const int a = todo.front();
         todo.pop_front();
-        const std::vector<char> flight = air.flight(r.regions[a], air.starts(r.regions[a], boarded[a]));
-        for (std::size_t i = 0; i < flown.size(); ++i) flown[i] |= flight[i];
-        for (int b = 0; b < static_cast<int>(r.regions.size()); ++b) {
-            if (b == a || !MayReach(r.regions[a], r.regions[b])) continue;
-            const std::vector<int> met = air.meets(flight, r.regions[b]);
+        // Only regions a flight from here might still add are worth a flight.
+        std::vector<int> targets;
+        for (int b = 0; b < static_cast<int>(r.regions.size()); ++b)
+            if (b != a && (static_cast<std::size_t>(b) >= standing || !r.reached[b]) &&
+                MayReach(r.regions[a], r.regions[b]))
+                targets.push_back(b);
+        if (targets.empty()) continue;
+        air.flight(r.regions[a], air.starts(r.regions[a], boarded[a]));
+        for (std::size_t i = 0; i < flown.size(); ++i) flown[i] |= air.flown(static_cast<int>(i));
+        for (int b : targets) {
+            const std::vector<int> met = air.meets(r.regions[b]);
             if (met.empty()) continue;
             if (static_cast<std::size_t>(b) < standing) {
                 if (!r.reached[b]) r.reached[b] = true, r.via[b] = a, todo.push_back(b);

@@ -140,7 +140,9 @@ bool Check(const Checkpoint& c, const Options& o) {
         std::printf("the player does not stand on a place (x %g y %g)\n", p.x, p.y);
         return false;
     }
+    const auto forwardStart = Clock::now();
     const reach::Reach reach = reach::ForwardReach(places, goal);
+    const double forwardSecs = std::chrono::duration<double>(Clock::now() - forwardStart).count();
     reach::SearchInput in;
     in.places = &places;
     in.reach = &reach;
@@ -192,8 +194,8 @@ bool Check(const Checkpoint& c, const Options& o) {
             std::printf("\n");
         }
         const double secs = std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("  %zu places in the world, %ld moves and %ld replays played in %.1f s\n", places.size(), r.trials,
-                    r.replays, secs);
+        std::printf("  %zu places in the world, reach counted in %.1f s, %ld moves and %ld replays played, %.1f s in all\n",
+                    places.size(), forwardSecs, r.trials, r.replays, secs);
     }
     std::fflush(stdout);
     return lost.empty();
