@@ -127,8 +127,9 @@ def west_mast(W):
 
 def east_tower(W):
     """The east tower over the hall's east wall, with windows, a roof and balconies; a pole
-    column carries the cables down between it and the engine house. Its roof stands higher than
-    a jump from the water deck's roof or its hoist reaches: from there nobody could stay inside the works."""
+    column carries the cables down between it and the engine house. Its roof and cornice stand
+    higher than a jump from the water deck's roof or its hoist reaches: a walk off them would
+    leave the works."""
     x0, rows = 5460, 46
     top = 3588 - rows * BH
     holes = {(r % 2, r) for r in range(2, rows - 2, 4)}
