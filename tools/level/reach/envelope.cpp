@@ -137,13 +137,13 @@ public:
         return out;
     }
 
-    // The cells that a flight from region `from`, started at `cells`, may pass through, within
+    // Marks the cells that a flight from region `from`, started at `cells`, may pass through, within
     // its envelope: free cells joined to a start by free cells, at heights the throw reaches
     // (counted from the top of the region) and no further sideways than it drifts by then. A
     // flight rises, then falls: it may go up or sideways until it turns, then only down or
     // sideways, so it never comes up again from under a wall it went round.
-    // The result is valid until the next flight: the marks are stamps, reused from flight to flight.
-    const std::vector<unsigned>& flight(const Region& from, const std::vector<int>& cells) const {
+    // `flown` reads the marks until the next flight: they are stamps, reused from flight to flight.
+    void flight(const Region& from, const std::vector<int>& cells) const {
         const int n = static_cast<int>(free_.size());
         if (rising_.empty()) rising_.assign(n, 0), falling_.assign(n, 0);
         const unsigned mark = ++stamp_;
@@ -175,7 +175,6 @@ public:
                 todo.push_back(down ? j + n : j);
             }
         }
-        return rising_;
     }
     bool flown(int cell) const { return rising_[cell] == stamp_ || falling_[cell] == stamp_; }
 
